@@ -1,0 +1,42 @@
+# Entry points for a fresh Debian machine: `make demo` and `make check` (see README.md).
+SHELL := /bin/bash
+.DEFAULT_GOAL := build
+
+GAME_EXE ?=
+WINDOWS_CACHE := $(if $(GAME_EXE),-DGLOAMRIFT_GAME_EXE=$(abspath $(GAME_EXE)),)
+
+.PHONY: deps build native demo check check-native check-windows check-wine check-ui bench clean
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	cmake --preset windows $(WINDOWS_CACHE) >/dev/null
+	cmake --build --preset windows
+
+native: deps
+	cmake --preset native >/dev/null
+	cmake --build --preset native
+
+demo: build
+	tools/demo.sh
+
+check-native: native
+	ctest --preset native
+
+check-windows: build
+	tests/windows/run.sh
+
+check-wine: build
+	python3 -m unittest discover -s tests/wine -t . -v
+
+check-ui: deps
+	tests/ui/run.sh
+
+check: check-native check-windows check-wine check-ui
+
+bench: build
+	bench/install.sh
+
+clean:
+	rm -rf build out
