@@ -1,0 +1,59 @@
+#include "core/folders.h"
+
+#include <windows.h>
+
+#include "core/path_join.h"
+#include "core/product_info.h"
+
+namespace gloamrift {
+
+std::wstring temp_dir() {
+    using GetTempPath2WFn = DWORD(WINAPI*)(DWORD, LPWSTR);
+    static const auto get_temp_path2 = reinterpret_cast<GetTempPath2WFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTempPath2W")));
+    const auto get_temp_path = get_temp_path2 ? get_temp_path2 : GetTempPathW;
+    std::wstring buffer(MAX_PATH + 1, L'\0');
+    const DWORD length = get_temp_path(static_cast<DWORD>(buffer.size()), buffer.data());
+    buffer.resize(length <= buffer.size() ? length : 0);
+    return buffer;
+}
+
+std::optional<std::wstring> environment_variable(const wchar_t* name) {
+    std::wstring value(64, L'\0');
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        const DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+        if (length == 0) {
+            if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+            return std::wstring();  // set, but empty
+        }
+        if (length < value.size()) {
+            value.resize(length);
+            return value;
+        }
+        value.resize(length);  // too small: `length` includes the terminator
+    }
+}
+
+std::wstring local_app_data() { return environment_variable(L"LOCALAPPDATA").value_or(temp_dir()); }
+
+std::wstring default_install_dir() {
+    return join_path(join_path(local_app_data(), product::kProgramsFolder), product::kNameW);
+}
+
+std::wstring saved_data_dir() { return join_path(local_app_data(), product::kGameIdentifierW); }
+
+std::optional<std::wstring> running_executable_path() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return std::nullopt;
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+}  // namespace gloamrift

@@ -1,0 +1,16 @@
+// The system's text for an error code, in the installer's message form.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace gloamrift {
+
+// "{description} (os error {code})", the description from the system's message table.
+std::string os_error_text(DWORD code);
+
+// os_error_text for GetLastError(), read before anything else can change it.
+std::string last_os_error_text();
+
+}  // namespace gloamrift

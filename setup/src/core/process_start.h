@@ -1,0 +1,23 @@
+// Thin wrapper over CreateProcessW for children that the installer does not wait for.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace gloamrift {
+
+struct DetachedStart {
+    std::wstring application{};   // full path of the program file
+    std::wstring command_line{};  // the whole line, program name first
+    DWORD creation_flags = 0;
+    std::optional<std::wstring> working_folder{};  // inherited when absent
+    const wchar_t* environment = nullptr;        // UTF-16 block; inherited when null
+};
+
+// Starts the process and closes its handles at once. Returns ERROR_SUCCESS or the
+// system's error code.
+DWORD start_detached_process(const DetachedStart& start);
+
+}  // namespace gloamrift

@@ -1,0 +1,38 @@
+// Everything the installer names is fixed when it is built: product, version, publisher,
+// the names of what it writes, the registry key it owns and the size figures of the game
+// it carries. No other file spells a product or file name of its own.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/payload_figures.h"  // generated from the embedded game at configure time
+
+namespace gloamrift::product {
+
+inline constexpr std::string_view kName = "Gloamrift";
+inline constexpr std::wstring_view kNameW = L"Gloamrift";
+inline constexpr std::string_view kSetupName = "Gloamrift Setup";
+inline constexpr std::wstring_view kSetupNameW = L"Gloamrift Setup";
+inline constexpr std::string_view kVersion = "0.1.5.26";
+inline constexpr std::string_view kPublisher = "Kestrune";
+inline constexpr std::string_view kCompanyName = "kestrune";
+inline constexpr std::string_view kGameIdentifier = "com.kestrune.gloamrift";
+inline constexpr std::wstring_view kGameIdentifierW = L"com.kestrune.gloamrift";
+inline constexpr std::string_view kSetupIdentifier = "com.kestrune.gloamrift.setup";
+inline constexpr std::string_view kWebPage = "https://kestrune.com";
+
+inline constexpr std::wstring_view kGameExe = L"Gloamrift.exe";
+inline constexpr std::wstring_view kStagingName = L"Gloamrift.exe.new";
+inline constexpr std::wstring_view kUninstaller = L"Uninstall Gloamrift.exe";
+inline constexpr std::wstring_view kRelocatedUninstaller = L"Gloamrift-Uninstall.exe";
+inline constexpr std::wstring_view kShortcutFile = L"Gloamrift.lnk";
+inline constexpr std::wstring_view kLogFile = L"gloamrift-setup.log";
+inline constexpr std::wstring_view kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Gloamrift";
+inline constexpr std::wstring_view kProgramsFolder = L"Programs";
+
+inline constexpr uint64_t kPayloadLength = payload_figures::kLength;
+inline constexpr double kSizeMegabytes = payload_figures::kSizeMegabytes;
+inline constexpr uint32_t kEstimatedSizeKib = payload_figures::kEstimatedSizeKib;
+
+}  // namespace gloamrift::product

@@ -1,0 +1,48 @@
+#include "core/silent_run.h"
+
+#include "core/exit_code.h"
+#include "core/folders.h"
+#include "core/setup_log.h"
+#include "core/wide_text.h"
+#include "engine/folder_removal.h"
+#include "engine/install_game.h"
+#include "engine/install_record.h"
+#include "engine/uninstall.h"
+
+namespace gloamrift {
+namespace {
+
+std::wstring silent_install_folder(const ArgList& args) {
+    if (const auto folder = arg_value(args, "/D=")) return to_wide(*folder);
+    if (const auto folder = arg_value(args, "--dir=")) return to_wide(*folder);
+    if (const auto existing = find_existing_install()) return existing->folder;
+    return default_install_dir();
+}
+
+}  // namespace
+
+int run_silent_install(const ArgList& args) {
+    const std::wstring folder = silent_install_folder(args);
+    ShortcutChoice shortcuts{.desktop = !has_switch(args, "--no-desktop"), .startmenu = true};
+    if (has_switch(args, "/UPDATE")) shortcuts = read_shortcut_choice();
+
+    const Status status = install_game(folder, shortcuts.desktop, shortcuts.startmenu, false, ignore_progress);
+    if (!status.ok()) {
+        log_line(status.message());
+        return exit_code::kInstallFailed;
+    }
+    if (has_switch(args, "/R")) launch_game(folder);
+    return exit_code::kSuccess;
+}
+
+int run_silent_uninstall(const ArgList& args) {
+    const Result<std::wstring> folder = run_uninstall(has_switch(args, "--remove-data"), false, ignore_progress);
+    if (!folder.ok()) {
+        log_line(folder.message());
+        return exit_code::kUninstallFailed;
+    }
+    schedule_folder_removal(folder.value());
+    return exit_code::kSuccess;
+}
+
+}  // namespace gloamrift

@@ -1,0 +1,62 @@
+// Owners for Windows handles, in the manner of WIL's unique_any: movable, not copyable,
+// closed on every path. The invalid value is part of the type, because CreateFileW fails
+// with INVALID_HANDLE_VALUE while most other calls fail with null.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+namespace gloamrift {
+
+template <typename Handle, auto Close, auto Invalid>
+class unique_any {
+public:
+    unique_any() = default;
+    explicit unique_any(Handle handle) : handle_(handle) {}
+    unique_any(unique_any&& other) noexcept : handle_(other.release()) {}
+    unique_any& operator=(unique_any&& other) noexcept {
+        if (this != &other) reset(other.release());
+        return *this;
+    }
+    unique_any(const unique_any&) = delete;
+    unique_any& operator=(const unique_any&) = delete;
+    ~unique_any() { reset(); }
+
+    Handle get() const { return handle_; }
+    explicit operator bool() const { return handle_ != Handle(Invalid); }
+
+    // Closes the current handle, keeping the caller's last-error value intact.
+    void reset(Handle handle = Handle(Invalid)) {
+        if (*this) {
+            const DWORD last_error = GetLastError();
+            Close(handle_);
+            SetLastError(last_error);
+        }
+        handle_ = handle;
+    }
+    [[nodiscard]] Handle release() { return std::exchange(handle_, Handle(Invalid)); }
+    // For APIs that return a handle through an out parameter.
+    Handle* put() {
+        reset();
+        return &handle_;
+    }
+
+private:
+    Handle handle_ = Handle(Invalid);
+};
+
+namespace handle_close {
+inline void close_handle(HANDLE h) { CloseHandle(h); }
+inline void close_key(HKEY k) { RegCloseKey(k); }
+inline void free_library(HMODULE m) { FreeLibrary(m); }
+inline void local_free(HLOCAL p) { LocalFree(p); }
+}  // namespace handle_close
+
+using unique_handle = unique_any<HANDLE, handle_close::close_handle, nullptr>;
+using unique_hfile = unique_any<HANDLE, handle_close::close_handle, -1>;
+using unique_hkey = unique_any<HKEY, handle_close::close_key, nullptr>;
+using unique_hmodule = unique_any<HMODULE, handle_close::free_library, nullptr>;
+using unique_hlocal = unique_any<HLOCAL, handle_close::local_free, nullptr>;
+
+}  // namespace gloamrift

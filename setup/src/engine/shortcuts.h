@@ -1,0 +1,17 @@
+// Start-menu and desktop shortcuts, made by PowerShell's WScript.Shell object.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gloamrift {
+
+// The current user's special folder of that name ("Programs", "Desktop"); empty when
+// PowerShell could not answer.
+std::wstring known_folder(std::string_view name);
+
+// Writes the shortcut file `shortcut` to `target`, started in `working_folder`, with the
+// target's first icon and the product name as its description. Reports nothing.
+void create_shortcut(const std::wstring& shortcut, const std::wstring& target, const std::wstring& working_folder);
+
+}  // namespace gloamrift
