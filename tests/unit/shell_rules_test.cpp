@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/command_arguments.h"
+#include "shell/folder_picker_rule.h"
+#include "shell/setup_state.h"
+
+namespace gloamrift {
+namespace {
+
+TEST(FolderPicker, StartFolderIsTheParent) {
+    struct Case { const char* current; const char* start; };
+    for (const Case& c : {Case{"C:\\Games\\Gloamrift", "C:\\Games"}, Case{"C:\\Games\\Gloamrift\\", "C:\\Games"},
+                          Case{"C:\\Gloamrift", "C:\\"}, Case{"C:\\", "C:\\"}, Case{"", ""}, Case{"Gloamrift", ""},
+                          Case{"\\\\server\\share\\Games", "\\\\server\\share\\"}, Case{"C:/Games/Gloamrift", "C:/Games"}}) {
+        EXPECT_EQ(picker_start_folder<char>(c.current), c.start) << c.current;
+    }
+}
+
+TEST(FolderPicker, PickedFolderGetsTheProductName) {
+    struct Case { const char* chosen; const char* folder; };
+    for (const Case& c : {Case{"D:\\Play", "D:\\Play\\Gloamrift"}, Case{"D:\\Play\\GLOAMRIFT", "D:\\Play\\GLOAMRIFT"},
+                          Case{"D:\\Play\\gloamrift", "D:\\Play\\gloamrift"}, Case{"E:\\", "E:\\Gloamrift"},
+                          Case{"D:\\Gloamrift\\", "D:\\Gloamrift\\"}, Case{"D:\\Gloamrifts", "D:\\Gloamrifts\\Gloamrift"},
+                          Case{"D:\\Gl\xc3\xb6" "amrift", "D:\\Gl\xc3\xb6" "amrift\\Gloamrift"}}) {
+        EXPECT_EQ(picked_install_folder<char>(c.chosen), c.folder) << c.chosen;
+    }
+    EXPECT_EQ(picked_install_folder<wchar_t>(L"D:\\Play\\GloamRift"), L"D:\\Play\\GloamRift");
+}
+
+TEST(SetupState, KeysInOrderAndNullsForNoInstallation) {
+    SetupState state{.version = "0.1.5.26", .mode = "install", .default_dir = "C:\\Users\\a\\AppData\\Local\\Programs\\Gloamrift",
+                     .existing_dir = std::nullopt, .existing_version = std::nullopt, .license = "Licence\n\n\xc2\xa9 x\n",
+                     .size_mb = 124.2, .data_dir = "C:\\Users\\a\\AppData\\Local\\com.kestrune.gloamrift"};
+    EXPECT_EQ(serialize_setup_state(state),
+              "{\"version\":\"0.1.5.26\",\"mode\":\"install\",\"default_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\Programs\\\\Gloamrift\","
+              "\"existing_dir\":null,\"existing_version\":null,\"license\":\"Licence\\n\\n\xc2\xa9 x\\n\",\"size_mb\":124.2,"
+              "\"data_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\com.kestrune.gloamrift\"}");
+    state.existing_dir = "D:\\G";
+    state.existing_version = "";
+    const auto json = nlohmann::json::parse(serialize_setup_state(state));
+    EXPECT_EQ(json["existing_dir"], "D:\\G");
+    EXPECT_EQ(json["existing_version"], "");  // a record without a version: empty, not null
+}
+
+TEST(SetupState, RunMode) {
+    EXPECT_EQ(choose_run_mode(false, false), "install");
+    EXPECT_EQ(choose_run_mode(false, true), "update");
+    EXPECT_EQ(choose_run_mode(true, false), "uninstall");
+    EXPECT_EQ(choose_run_mode(true, true), "uninstall");
+}
+
+TEST(Progress, PayloadHasBothKeysInOrder) {
+    EXPECT_EQ(serialize_progress(37.6, "Binding the cards"), "{\"pct\":37.6,\"label\":\"Binding the cards\"}");
+    EXPECT_EQ(serialize_progress(100, ""), "{\"pct\":100.0,\"label\":\"\"}");
+}
+
+TEST(CommandArguments, MissingAndMistypedArgumentsAreRefused) {
+    const auto args = nlohmann::json::parse(R"({"dir": "C:\\G", "desktop": true, "startmenu": "yes", "removeData": false})");
+    EXPECT_EQ(string_argument(args, "install", "dir").value(), "C:\\G");
+    EXPECT_TRUE(bool_argument(args, "install", "desktop").value());
+    EXPECT_FALSE(bool_argument(args, "uninstall", "removeData").value());
+
+    const auto mistyped = bool_argument(args, "install", "startmenu");
+    ASSERT_FALSE(mistyped.ok());
+    EXPECT_NE(mistyped.message().find("startmenu"), std::string::npos);
+    EXPECT_NE(mistyped.message().find("boolean"), std::string::npos);
+    EXPECT_FALSE(bool_argument(args, "uninstall", "removedata").ok());  // keys match exactly
+    EXPECT_FALSE(string_argument(args, "pick_dir", "current").ok());
+    EXPECT_FALSE(string_argument(nlohmann::json::parse("[1]"), "launch", "dir").ok());
+    EXPECT_FALSE(string_argument(nlohmann::json::parse(R"({"dir": null})"), "launch", "dir").ok());
+}
+
+}  // namespace
+}  // namespace gloamrift
