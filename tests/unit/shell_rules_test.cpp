@@ -74,3 +74,38 @@ TEST(CommandArguments, MissingAndMistypedArgumentsAreRefused) {
 
 }  // namespace
 }  // namespace gloamrift
+
+#include "shell/page_origin.h"
+
+namespace gloamrift {
+namespace {
+
+TEST(PageOrigin, RequestAddressesMapToPageFiles) {
+    struct Case { const char* uri; std::optional<std::string> path; };
+    const Case cases[] = {
+        {"https://gloamrift.localhost/", "index.html"},
+        {"https://gloamrift.localhost", "index.html"},
+        {"https://gloamrift.localhost/index.html?mode=install#x", "index.html"},
+        {"https://GLOAMRIFT.localhost/fonts/Inter.woff2", "fonts/Inter.woff2"},
+        {"https://gloamrift.localhost/art/b%67.webp", "art/bg.webp"},
+        {"https://gloamrift.localhost.evil.example/index.html", std::nullopt},
+        {"http://gloamrift.localhost/index.html", std::nullopt},
+        {"https://example.com/", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(page_path_from_uri(c.uri), c.path) << c.uri;
+    EXPECT_TRUE(is_page_origin("https://gloamrift.localhost/index.html"));
+    EXPECT_FALSE(is_page_origin("https://gloamrift.localhostx/index.html"));
+    EXPECT_FALSE(is_page_origin("about:blank"));
+}
+
+TEST(PageOrigin, ContentTypes) {
+    EXPECT_EQ(content_type_for("index.html"), "text/html; charset=utf-8");
+    EXPECT_EQ(content_type_for("setup.js"), "text/javascript; charset=utf-8");
+    EXPECT_EQ(content_type_for("setup.css"), "text/css; charset=utf-8");
+    EXPECT_EQ(content_type_for("fonts/Inter.woff2"), "font/woff2");
+    EXPECT_EQ(content_type_for("art/BG.WEBP"), "image/webp");
+    EXPECT_EQ(content_type_for("LICENSE"), "application/octet-stream");
+}
+
+}  // namespace
+}  // namespace gloamrift
