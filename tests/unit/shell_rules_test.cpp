@@ -109,3 +109,47 @@ TEST(PageOrigin, ContentTypes) {
 
 }  // namespace
 }  // namespace gloamrift
+
+#include "shell/window_rules.h"
+
+namespace gloamrift {
+namespace {
+
+TEST(WindowRules, CentredOnTheWorkAreaAtAnyScale) {
+    const WindowRect at_100 = centred_window(0, 0, 1920, 1040, 96);
+    EXPECT_EQ((std::vector<int>{at_100.x, at_100.y, at_100.width, at_100.height}), (std::vector<int>{480, 220, 960, 600}));
+    const WindowRect at_150 = centred_window(0, 0, 2560, 1392, 144);
+    EXPECT_EQ((std::vector<int>{at_150.x, at_150.y, at_150.width, at_150.height}), (std::vector<int>{560, 246, 1440, 900}));
+    const WindowRect odd = centred_window(-1920, 40, 1001, 601, 96);  // halves round toward zero
+    EXPECT_EQ(odd.x, -1920 + 20);
+    EXPECT_EQ(odd.y, 40);
+}
+
+TEST(WindowRules, BrowserArgumentsAndDataFolder) {
+    const std::wstring temp = L"C:\\Temp\\";
+    const std::wstring base = L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection";
+    const std::wstring broken(1, wchar_t(0xD800));
+    struct Case {
+        std::optional<std::wstring> port, additional;
+        std::wstring arguments;
+        bool debug_folder;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, base, false},
+        {L"9222", std::nullopt, base + L" --remote-debugging-port=9222 --remote-allow-origins=*", true},
+        {L"", std::nullopt, base + L" --remote-debugging-port= --remote-allow-origins=*", true},
+        {std::nullopt, L"--lang=de", base + L" --lang=de", true},
+        {L"9222", L"--lang=de", base + L" --remote-debugging-port=9222 --remote-allow-origins=*", true},
+        {broken, L"--lang=de", base + L" --lang=de", true},  // an invalid port counts as unset
+        {std::nullopt, broken, base, false},
+    };
+    for (const Case& c : cases) {
+        const WebViewOptions options = choose_web_view_options(c.port, c.additional, temp);
+        EXPECT_EQ(options.browser_arguments, c.arguments);
+        EXPECT_EQ(options.data_folder, c.debug_folder ? L"C:\\Temp\\GloamriftSetup-webview-debug" : L"C:\\Temp\\GloamriftSetup-webview");
+        EXPECT_EQ(options.extra.has_value(), c.debug_folder);
+    }
+}
+
+}  // namespace
+}  // namespace gloamrift
