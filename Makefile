@@ -23,6 +23,7 @@ demo: build
 
 check-native: native
 	ctest --preset native
+	python3 -m unittest discover -s tests/build -t . -v
 
 check-windows: build
 	tests/windows/run.sh
