@@ -13,7 +13,7 @@ def configure(game):
         result = subprocess.run(["cmake", "-S", str(REPO), "-B", build, "--toolchain", str(REPO / "cmake/mingw-w64.cmake"),
                                  f"-DGLOAMRIFT_GAME_EXE={game}", f"-DGLOAMRIFT_OUT_DIR={build}/out"],
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    return code, " ".join(output.split())
+    return result.returncode, " ".join(result.stdout.split())
 
 
 class PayloadConfigureTest(unittest.TestCase):
