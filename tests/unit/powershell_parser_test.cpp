@@ -23,7 +23,7 @@ std::string stop_script(const std::string& exe_path) {
            "' } | Stop-Process -Force";
 }
 
-TEST(SingleQuotedString, ReadsByPowerShellsRule) {
+TEST(PowerShellQuotedString, ReadsByPowerShellsRule) {
     struct Case {
         std::string text;
         std::string value;
@@ -52,12 +52,12 @@ TEST(SingleQuotedString, ReadsByPowerShellsRule) {
     }
 }
 
-TEST(SingleQuotedString, RefusesWhatIsNotAClosedString) {
+TEST(PowerShellQuotedString, RefusesWhatIsNotAClosedString) {
     for (std::string text : {"", "x'a'", "\"a\"", "'open", "'Bob''", "'a\u2019\u2019", "\xe2\x80\x9c" "a\xe2\x80\x9d"})
         EXPECT_FALSE(read_single_quoted(text)) << text;
 }
 
-TEST(IconLocation, SplitsAWholeNumberAfterTheLastComma) {
+TEST(PowerShellIconLocation, SplitsAWholeNumberAfterTheLastComma) {
     struct Case {
         std::string location;
         std::string path;
@@ -80,7 +80,7 @@ TEST(IconLocation, SplitsAWholeNumberAfterTheLastComma) {
     }
 }
 
-TEST(Arguments, AcceptOnlyTheFixedListAndOneScript) {
+TEST(PowerShellArguments, AcceptOnlyTheFixedListAndOneScript) {
     using Args = std::vector<std::string>;
     const Args fixed = {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command"};
     Args good = fixed;
@@ -104,13 +104,13 @@ TEST(Arguments, AcceptOnlyTheFixedListAndOneScript) {
         EXPECT_FALSE(script_from_arguments(args)) << args.size();
 }
 
-TEST(Scripts, KnownFolderQueryGivesTheName) {
+TEST(PowerShellScripts, KnownFolderQueryGivesTheName) {
     auto parsed = parse_script("[Environment]::GetFolderPath('Programs')");
     ASSERT_TRUE(std::holds_alternative<KnownFolderQuery>(parsed));
     EXPECT_EQ(std::get<KnownFolderQuery>(parsed).folder_name, "Programs");
 }
 
-TEST(Scripts, ShortcutScriptGivesEveryPropertyUnquoted) {
+TEST(PowerShellScripts, ShortcutScriptGivesEveryPropertyUnquoted) {
     const std::string dir = "C:\\Games\\Bob''s Gloam\u2019\u2019rift";
     auto parsed = parse_script(shortcut_script(dir + "\\Gloamrift.lnk", dir + "\\Gloamrift.exe", dir,
                                                dir + "\\Gloamrift.exe,0", "It''s \"Gloamrift\""));
@@ -121,7 +121,7 @@ TEST(Scripts, ShortcutScriptGivesEveryPropertyUnquoted) {
     EXPECT_EQ(std::get<ShortcutScript>(parsed), expected);
 }
 
-TEST(Scripts, StopScriptGivesNameAndPath) {
+TEST(PowerShellScripts, StopScriptGivesNameAndPath) {
     auto parsed = parse_script(stop_script("C:\\Games\\Kit''s Gloamrift\\Gloamrift.exe"));
     ASSERT_TRUE(std::holds_alternative<StopScript>(parsed)) << std::get<ScriptError>(parsed).message;
     EXPECT_EQ(std::get<StopScript>(parsed).process_name, "Gloamrift");
@@ -135,7 +135,7 @@ TEST(Scripts, StopScriptGivesNameAndPath) {
 
 // A folder name with a quote that was not doubled must end up as an error, never as
 // a script that does something else.
-TEST(Scripts, RefuseEverythingElse) {
+TEST(PowerShellScripts, RefuseEverythingElse) {
     const std::string lnk = "C:\\G\\Gloamrift.lnk", exe = "C:\\G\\Gloamrift.exe";
     const std::string refused[] = {
         "",

@@ -8,6 +8,7 @@
 #include <shobjidl.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,22 @@ std::string read_text(Getter getter) {
     return standin::to_utf8(buffer);
 }
 
+// The target as the shortcut's item ID list names it. Wine keeps the second copy of the
+// path, the one GetPath reads, in the ANSI code page only, so that copy turns characters
+// such as U+201B into "?"; the ID list keeps them. GetPath, unresolved, serves shortcuts
+// whose target is no file system item.
+std::string target_path(IShellLinkW& link) {
+    standin::UniqueIdList items;
+    if (SUCCEEDED(link.GetIDList(items.out())) && items) {
+        std::wstring path(kTextCapacity, L'\0');
+        if (::SHGetPathFromIDListEx(items.get(), path.data(), kTextCapacity, GPFIDL_DEFAULT)) {
+            path.resize(wcsnlen(path.c_str(), path.size()));
+            return standin::to_utf8(path);
+        }
+    }
+    return read_text([&](wchar_t* buffer, int size) { return link.GetPath(buffer, size, nullptr, SLGP_RAWPATH); });
+}
+
 int fail(const std::string& message) {
     standin::write_stderr("lnkinfo: " + message + "\r\n");
     return 1;
@@ -74,10 +91,7 @@ int wmain(int, wchar_t**) {
     if (result = file->Load(path.c_str(), STGM_READ); FAILED(result))
         return fail("cannot read " + arguments[0] + ": " + standin::hresult_text(result));
 
-    // The stored target as written, not resolved against the file system.
-    std::string target = read_text([&](wchar_t* buffer, int size) {
-        return link->GetPath(buffer, size, nullptr, SLGP_RAWPATH);
-    });
+    std::string target = target_path(*link.get());
     std::string working_dir =
         read_text([&](wchar_t* buffer, int size) { return link->GetWorkingDirectory(buffer, size); });
     int icon_index = 0;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <objbase.h>
+#include <shtypes.h>
 
 #include <utility>
 
@@ -73,13 +74,16 @@ struct LocalArgvTraits {
 };
 using UniqueLocalArgv = UniqueResource<LocalArgvTraits>;
 
-// Strings that the shell allocates with CoTaskMemAlloc, such as SHGetKnownFolderPath's.
-struct CoTaskStringTraits {
-    using Value = wchar_t*;
+// Blocks that the shell allocates with CoTaskMemAlloc: SHGetKnownFolderPath's string,
+// IShellLinkW's item ID list.
+template <class Pointer>
+struct CoTaskMemTraits {
+    using Value = Pointer;
     static Value empty() { return nullptr; }
     static void close(Value value) { ::CoTaskMemFree(value); }
 };
-using UniqueCoTaskString = UniqueResource<CoTaskStringTraits>;
+using UniqueCoTaskString = UniqueResource<CoTaskMemTraits<wchar_t*>>;
+using UniqueIdList = UniqueResource<CoTaskMemTraits<ITEMIDLIST*>>;
 
 // One reference to a COM object.
 template <class Interface>
@@ -98,6 +102,7 @@ public:
     ComPtr& operator=(const ComPtr&) = delete;
     ~ComPtr() { reset(); }
 
+    Interface* get() const { return pointer_; }
     Interface* operator->() const { return pointer_; }
     explicit operator bool() const { return pointer_ != nullptr; }
 
