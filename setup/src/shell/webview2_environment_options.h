@@ -1,0 +1,11 @@
+// The options object that goes with our environment request: the runtime reads the extra
+// browser arguments (and the other options, left at their defaults) from it.
+#pragma once
+
+#include "com_ptr.h"
+#include "webview2_api.h"
+
+#include <string>
+
+// Empty only when memory runs out.
+[[nodiscard]] com_ptr<ICoreWebView2EnvironmentOptions> make_environment_options(std::wstring browser_arguments);

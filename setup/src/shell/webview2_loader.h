@@ -1,0 +1,23 @@
+// Our stand-in for Microsoft's WebView2Loader: finds the installed Evergreen WebView2 Runtime
+// and asks it for an environment.
+//
+// COM must be initialised on the calling thread as a single-threaded apartment, and the thread
+// must pump window messages: the runtime answers through the handler later, on this thread.
+#pragma once
+
+#include "webview2_api.h"
+
+#include <string>
+
+// True when an installed runtime of a usable version is found: its version folder is recorded
+// under EdgeUpdate's ClientState key and holds the runtime's embedded browser library.
+[[nodiscard]] bool check_web_runtime();
+
+// Starts creating a web-view environment with the given user-data folder (empty: the runtime's
+// default) and extra browser arguments (may be empty). On S_OK the handler is invoked later, on
+// this thread, with the outcome; on a failure result it is never invoked. Fails with
+// HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) when no runtime is installed, CO_E_NOTINITIALIZED or
+// RPC_E_CHANGED_MODE when the thread is not a COM single-threaded apartment.
+[[nodiscard]] HRESULT create_web_environment(const std::wstring& user_data_folder,
+                                             const std::wstring& browser_arguments,
+                                             ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);

@@ -1,0 +1,19 @@
+// The stand-in's record of what it was asked to do, for tests: one JSON object per line.
+//
+// Written to the file named by GLOAMRIFT_WV2_STANDIN_LOG (a Windows path), or else to
+// "standin-log.jsonl" next to this library. Every record has an "event" key:
+//   "create_environment": runtime_type, user_data_folder, browser_arguments, language,
+//                         target_compatible_browser_version, forced_failure
+//   "chromium":           command (the Unix argument vector), profile, error (on failure)
+//   "controller":         result (HRESULT as a number)
+//   "console":            level, text (the page's console output and uncaught exceptions)
+#pragma once
+
+#include "devtools_client.h"
+
+#include <string>
+
+void log_record(const Json& record);
+
+// The folder this library was loaded from, without a trailing backslash.
+[[nodiscard]] std::wstring library_folder();
