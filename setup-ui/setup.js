@@ -217,10 +217,31 @@
 
   // ---- Particle canvas: drifting motes everywhere, sparks from the progress bar's head ----
 
-  const COLORS = [[127, 231, 255], [181, 140, 255], [255, 154, 213], [255, 217, 138]]
-    .map(([r, g, b]) => ({ rgb: `rgb(${r},${g},${b})`, rgba: `rgba(${r},${g},${b},` }));
   const MOTES = 70;
   const TAU = 6.28;
+  const GLOW_SIZE = 64;
+
+  // A mote is a disc whose radial gradient runs from its colour at alpha a to transparent.
+  // Drawing one ready-made gradient per colour at global alpha a gives the same pixels for a
+  // fraction of the cost of building 70 gradients every frame.
+  function glowSprite(r, g, b) {
+    const sprite = document.createElement('canvas');
+    sprite.width = GLOW_SIZE;
+    sprite.height = GLOW_SIZE;
+    const sc = sprite.getContext('2d');
+    const half = GLOW_SIZE / 2;
+    const glow = sc.createRadialGradient(half, half, 0, half, half, half);
+    glow.addColorStop(0, `rgba(${r},${g},${b},1)`);
+    glow.addColorStop(1, `rgba(${r},${g},${b},0)`);
+    sc.fillStyle = glow;
+    sc.beginPath();
+    sc.arc(half, half, half, 0, TAU);
+    sc.fill();
+    return sprite;
+  }
+
+  const COLORS = [[127, 231, 255], [181, 140, 255], [255, 154, 213], [255, 217, 138]]
+    .map(([r, g, b]) => ({ rgb: `rgb(${r},${g},${b})`, glow: glowSprite(r, g, b) }));
 
   const canvas = $('#fx');
   const ctx = canvas.getContext('2d');
@@ -282,14 +303,10 @@
         motes[k] = m;
       }
       const radius = 4 * m.r;
-      const glow = ctx.createRadialGradient(m.x, m.y, 0, m.x, m.y, radius);
-      glow.addColorStop(0, `${m.c.rgba}${m.a})`);
-      glow.addColorStop(1, `${m.c.rgba}0)`);
-      ctx.fillStyle = glow;
-      ctx.beginPath();
-      ctx.arc(m.x, m.y, radius, 0, TAU);
-      ctx.fill();
+      ctx.globalAlpha = m.a;
+      ctx.drawImage(m.c.glow, m.x - radius, m.y - radius, 2 * radius, 2 * radius);
     }
+    ctx.globalAlpha = 1;
   }
 
   function shedFromHead() {

@@ -6,10 +6,10 @@ import { assert, FRESH_STATE, uiTest, useBrowser } from './harness.mjs';
 const env = useBrowser();
 
 // Counts the discs drawn per frame. Each frame starts with clearRect; the 70 motes draw one
-// disc each, so anything above 70 is sparks.
+// glow each (drawImage) and every spark one arc, so anything above 70 is sparks.
 function countDiscs() {
   const proto = CanvasRenderingContext2D.prototype;
-  const { arc, clearRect } = proto;
+  const { arc, clearRect, drawImage } = proto;
   let discs = -1;
   window.__frames = [];
   proto.clearRect = function clear(...args) {
@@ -20,6 +20,10 @@ function countDiscs() {
   proto.arc = function disc(...args) {
     if (discs >= 0) discs++;
     return arc.apply(this, args);
+  };
+  proto.drawImage = function glow(...args) {
+    if (discs >= 0) discs++;
+    return drawImage.apply(this, args);
   };
 }
 
@@ -57,7 +61,10 @@ describe('sparks', () => {
     const { page } = ui;
     const set = (pg, pct) => page.evaluate(([p, n]) => { window.__setup.show(p); window.__setup.setPct(n); }, [pg, pct]);
     // Sparks live at most 84 frames; wait until those of an earlier step are gone.
-    const settle = () => page.waitForFunction((m) => window.__frames.at(-1) === m, MOTES, { timeout: 60_000 });
+    const settle = async () => {
+      await page.evaluate(() => { window.__frames = []; });
+      await page.waitForFunction((m) => window.__frames.at(-1) === m, MOTES, { timeout: 60_000 });
+    };
 
     await set('progress', 0);
     assert.deepEqual(await nextFrames(page, 12), Array(12).fill(MOTES), 'none at 0');
@@ -71,6 +78,7 @@ describe('sparks', () => {
     assert.deepEqual(await nextFrames(page, 12), Array(12).fill(MOTES), 'none at 100');
 
     await set('progress', 50);
+    assert.ok((await nextFrames(page, 3)).at(-1) > MOTES, 'shedding again');
     await set('welcome', 50);
     await settle();
     assert.deepEqual(await nextFrames(page, 12), Array(12).fill(MOTES), 'none away from the progress page');
