@@ -103,7 +103,8 @@
     const rect = $('.bar').getBoundingClientRect();
     const x = rect.right;
     const y = rect.top + rect.height / 2;
-    for (let n = 0; n < 6; n++) setTimeout(() => S.burst(x, y, 30, 4.5), n * 70);
+    S.burst(x, y, 30, 4.5);
+    for (let n = 1; n < 6; n++) setTimeout(() => S.burst(x, y, 30, 4.5), n * 70);
   }
 
   function run() {
@@ -199,7 +200,8 @@
     $('#wmin').addEventListener('click', () => host.minimize());
     // The web view's own menu is only useful where there is text to copy or edit.
     document.addEventListener('contextmenu', (event) => {
-      if (!event.target.closest('.scroll, input')) event.preventDefault();
+      const inText = event.target instanceof Element && event.target.closest('.scroll, input');
+      if (!inText) event.preventDefault();
     });
   }
 
