@@ -1,0 +1,366 @@
+// Gloamrift Setup: the page controller (flows, texts, commands) and the particle canvas.
+// It reaches the installer only through window.setupHost (see README.md); every text that
+// comes from the installer is set as plain text, never as markup.
+'use strict';
+
+(() => {
+  const host = window.setupHost;
+  const $ = (sel) => document.querySelector(sel);
+  const $$ = (sel) => Array.from(document.querySelectorAll(sel));
+
+  // ---- Controller state, flows and step labels ----
+
+  const S = { pg: 'welcome', st: null, hist: [], pct: 0, mode: null, burst: null };
+
+  const FLOW = {
+    install: ['welcome', 'license', 'dest', 'progress', 'done'],
+    update: ['welcome', 'progress', 'done'],
+    uninstall: ['unconfirm', 'progress', 'done'],
+  };
+
+  const LABEL = {
+    welcome: 'Welcome',
+    license: 'License',
+    dest: 'Destination',
+    unconfirm: 'Confirm',
+    progress: 'Install',
+    done: 'Play',
+  };
+  const UNINSTALL_LABEL = { progress: 'Remove', done: 'Farewell' };
+
+  const invoke = (command, args = {}) => host.invoke(command, args);
+
+  // launch and quit close the installer; there is nothing to wait for, and a second press
+  // must not start the game twice.
+  let closing = false;
+  function leave(command, args) {
+    if (closing) return;
+    closing = true;
+    invoke(command, args).catch(() => { closing = false; });
+  }
+
+  // A button acts only while its page is the one shown: a page that is fading out keeps
+  // keyboard focus for a moment and must not start anything again.
+  function onClick(el, handler) {
+    el.addEventListener('click', (event) => {
+      const page = el.closest('.pg');
+      if (page && !page.classList.contains('on')) return;
+      handler(event);
+    });
+  }
+
+  // ---- Pages ----
+
+  function show(pg, push = true) {
+    if (push && pg !== S.pg) S.hist.push(S.pg);
+    S.pg = pg;
+    for (const page of $$('.pg')) page.classList.toggle('on', page.dataset.pg === pg);
+    renderSteps();
+  }
+
+  function stepLabel(pg) {
+    return (S.mode === 'uninstall' && UNINSTALL_LABEL[pg]) || LABEL[pg];
+  }
+
+  // The pills are kept and updated in place, so that their classes change rather than the
+  // elements, and the pill transitions can play.
+  function renderSteps() {
+    const flow = FLOW[S.mode] || [];
+    const list = $('#steps');
+    if (list.children.length !== flow.length) {
+      list.replaceChildren(...flow.map(() => {
+        const item = document.createElement('li');
+        item.append(document.createElement('i'), document.createElement('span'));
+        return item;
+      }));
+    }
+    const at = flow.indexOf(S.pg);
+    flow.forEach((pg, k) => {
+      const item = list.children[k];
+      const done = at >= 0 && k < at;
+      item.className = k === at ? 'on' : done ? 'did' : '';
+      item.firstChild.textContent = done ? '✓' : String(k + 1);
+      item.lastChild.textContent = stepLabel(pg);
+    });
+  }
+
+  function setPct(pct, label) {
+    S.pct = pct;
+    $('#fill').style.width = `${pct}%`;
+    $('#p-pct').textContent = `${Math.round(pct)}%`;
+    if (typeof label === 'string' && label !== '') $('#p-label').textContent = label;
+  }
+
+  // Long folder paths end in the product folder, which is the part worth seeing.
+  function revealEnd(field) {
+    field.title = field.value;
+    requestAnimationFrame(() => { field.scrollLeft = field.scrollWidth; });
+  }
+
+  // ---- The work itself ----
+
+  function flourish() {
+    const rect = $('.bar').getBoundingClientRect();
+    const x = rect.right;
+    const y = rect.top + rect.height / 2;
+    S.burst(x, y, 30, 4.5);
+    for (let n = 1; n < 6; n++) setTimeout(() => S.burst(x, y, 30, 4.5), n * 70);
+  }
+
+  function run() {
+    show('progress');
+    setPct(0, 'Preparing');
+    const work = S.mode === 'uninstall'
+      ? invoke('uninstall', { removeData: $('#u-data').checked })
+      : invoke('install', {
+        dir: $('#dir').value.trim(),
+        desktop: $('#o-desk').checked,
+        startmenu: $('#o-start').checked,
+      });
+    work.then(() => {
+      setPct(100);
+      flourish();
+      setTimeout(() => show('done'), 650);
+    }, (failure) => {
+      const hasMessage = failure !== null && typeof failure === 'object' && 'message' in failure;
+      $('#e-msg').textContent = String(hasMessage ? failure.message : failure);
+      show('error');
+    });
+  }
+
+  // ---- Texts per run mode ----
+
+  function fillTexts(st) {
+    $('#foot-ver').textContent = `Gloamrift v${st.version}`;
+    $('#w-ver').textContent = `v${st.version}`;
+    $('#w-size').textContent = `${st.size_mb} MB`;
+    $('#d-size').textContent = `${Math.ceil(st.size_mb + 1)} MB`;
+    $('#lic').textContent = st.license;
+    const dir = $('#dir');
+    dir.value = st.default_dir;
+    revealEnd(dir);
+
+    if (st.mode === 'update') {
+      const stay = 'Your collection, decks, and progress stay right where they are.';
+      if (st.existing_version === st.version) {
+        $('#w-h').textContent = 'Already in your spellbook';
+        $('#w-p').textContent = `Gloamrift v${st.version} is already installed. Reinstall it to repair the game files. ${stay}`;
+        $('#w-next').textContent = 'Reinstall';
+      } else {
+        const old = st.existing_version || '?';
+        $('#w-h').textContent = 'A new spell awaits';
+        $('#w-p').textContent = `Update Gloamrift from v${old} to v${st.version}. ${stay}`;
+        $('#w-next').textContent = 'Update';
+      }
+      $('#p-h').textContent = 'Updating Gloamrift';
+      $('#z-h').textContent = 'Gloamrift is updated';
+    } else if (st.mode === 'uninstall') {
+      $('#bartitle').textContent = 'Uninstall Gloamrift';
+      $('#p-h').textContent = 'Removing Gloamrift';
+      $('#z-h').textContent = 'Farewell, for now';
+      $('#z-launch').hidden = true;
+      $('#z-close').classList.replace('ghost', 'arc');
+    }
+  }
+
+  function attachFlowHandlers() {
+    const licOk = $('#lic-ok');
+    // Assigned as a property: the preview hook calls it directly with only { target }.
+    licOk.onchange = (event) => { $('#l-next').disabled = !event.target.checked; };
+
+    onClick($('#w-next'), () => (S.mode === 'update' ? run() : show('license')));
+    onClick($('#l-next'), () => show('dest'));
+    onClick($('#browse'), () => {
+      const dir = $('#dir');
+      invoke('pick_dir', { current: dir.value }).then((picked) => {
+        if (typeof picked === 'string' && picked !== '') {
+          dir.value = picked;
+          revealEnd(dir);
+        }
+      }, () => { /* a failed picker leaves the field as it was */ });
+    });
+    onClick($('#d-next'), () => {
+      if ($('#dir').value.trim() === '') {
+        $('#dir').focus();
+        return;
+      }
+      run();
+    });
+    onClick($('#u-go'), run);
+    onClick($('#e-retry'), () => show(FLOW[S.mode][0], false));
+    onClick($('#z-launch'), () => leave('launch', { dir: $('#dir').value.trim() }));
+  }
+
+  function attachWindowHandlers() {
+    for (const el of $$('[data-back]')) onClick(el, () => show(S.hist.pop() || 'welcome', false));
+    for (const el of $$('[data-act="quit"]')) onClick(el, () => leave('quit'));
+    $('#wclose').addEventListener('click', () => {
+      if (S.pg !== 'progress') leave('quit');
+    });
+    $('#wmin').addEventListener('click', () => host.minimize());
+    // The web view's own menu is only useful where there is text to copy or edit.
+    document.addEventListener('contextmenu', (event) => {
+      const inText = event.target instanceof Element && event.target.closest('.scroll, input');
+      if (!inText) event.preventDefault();
+    });
+  }
+
+  async function init() {
+    const st = await invoke('get_state');
+    S.st = st;
+    S.mode = st.mode;
+    fillTexts(st);
+    attachFlowHandlers();
+    await host.listen('progress', (event) => setPct(event.payload.pct, event.payload.label));
+    show(FLOW[S.mode][0], false);
+    if (S.mode === 'uninstall') $('#z-p').textContent = 'Gloamrift has been removed from this PC.';
+    window.__setup = { show, setPct, S };
+  }
+
+  // ---- Particle canvas: drifting motes everywhere, sparks from the progress bar's head ----
+
+  const MOTES = 70;
+  const TAU = 6.28;
+  const GLOW_SIZE = 64;
+
+  // A mote is a disc whose radial gradient runs from its colour at alpha a to transparent.
+  // Drawing one ready-made gradient per colour at global alpha a gives the same pixels for a
+  // fraction of the cost of building 70 gradients every frame.
+  function glowSprite(r, g, b) {
+    const sprite = document.createElement('canvas');
+    sprite.width = GLOW_SIZE;
+    sprite.height = GLOW_SIZE;
+    const sc = sprite.getContext('2d');
+    const half = GLOW_SIZE / 2;
+    const glow = sc.createRadialGradient(half, half, 0, half, half, half);
+    glow.addColorStop(0, `rgba(${r},${g},${b},1)`);
+    glow.addColorStop(1, `rgba(${r},${g},${b},0)`);
+    sc.fillStyle = glow;
+    sc.beginPath();
+    sc.arc(half, half, half, 0, TAU);
+    sc.fill();
+    return sprite;
+  }
+
+  const COLORS = [[127, 231, 255], [181, 140, 255], [255, 154, 213], [255, 217, 138]]
+    .map(([r, g, b]) => ({ rgb: `rgb(${r},${g},${b})`, glow: glowSprite(r, g, b) }));
+
+  const canvas = $('#fx');
+  const ctx = canvas.getContext('2d');
+  const head = $('.head');
+  let W = 0;
+  let H = 0;
+  const motes = [];
+  const sparks = [];
+
+  const pick = () => COLORS[Math.floor(Math.random() * COLORS.length)];
+
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    W = window.innerWidth;
+    H = window.innerHeight;
+    canvas.width = Math.round(W * ratio);
+    canvas.height = Math.round(H * ratio);
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+  }
+
+  function newMote(y) {
+    return {
+      x: Math.random() * W,
+      y,
+      r: 0.6 + 2.2 * Math.random(),
+      v: 0.15 + 0.55 * Math.random(),
+      w: TAU * Math.random(),
+      c: pick(),
+      a: 0.25 + 0.6 * Math.random(),
+    };
+  }
+
+  function burst(x, y, n, spread = 2.4) {
+    for (let k = 0; k < n; k++) {
+      const t = TAU * Math.random();
+      const s = 0.5 + Math.random() * spread;
+      sparks.push({
+        x,
+        y,
+        vx: s * Math.cos(t) - 1.2,
+        vy: s * Math.sin(t) - 0.4,
+        life: 1,
+        d: 0.012 + 0.02 * Math.random(),
+        r: 0.8 + 1.8 * Math.random(),
+        c: pick(),
+      });
+    }
+  }
+  S.burst = burst;
+
+  function drawMotes() {
+    for (let k = 0; k < motes.length; k++) {
+      let m = motes[k];
+      m.y -= m.v;
+      m.w += 0.01;
+      m.x += 0.25 * Math.sin(m.w);
+      if (m.y < -10) {
+        m = newMote(H + 10);
+        motes[k] = m;
+      }
+      const radius = 4 * m.r;
+      ctx.globalAlpha = m.a;
+      ctx.drawImage(m.c.glow, m.x - radius, m.y - radius, 2 * radius, 2 * radius);
+    }
+    ctx.globalAlpha = 1;
+  }
+
+  function shedFromHead() {
+    if (S.pg !== 'progress' || !(S.pct > 0 && S.pct < 100)) return;
+    const box = head.getBoundingClientRect();
+    if (box.width) burst(box.left + box.width / 2, box.top + box.height / 2, 3, 1.8);
+  }
+
+  function drawSparks() {
+    for (let k = sparks.length - 1; k >= 0; k--) {
+      const p = sparks[k];
+      p.x += p.vx;
+      p.y += p.vy;
+      p.vy += 0.03;
+      p.vx *= 0.985;
+      p.life -= p.d;
+      if (p.life <= 0) {
+        // Additive blending makes drawing order irrelevant, so the last spark can fill the gap.
+        sparks[k] = sparks[sparks.length - 1];
+        sparks.pop();
+        continue;
+      }
+      ctx.globalAlpha = p.life;
+      ctx.fillStyle = p.c.rgb;
+      ctx.beginPath();
+      ctx.arc(p.x, p.y, p.r * p.life + 0.3, 0, TAU);
+      ctx.fill();
+    }
+    ctx.globalAlpha = 1;
+  }
+
+  function frame() {
+    ctx.clearRect(0, 0, W, H);
+    ctx.globalCompositeOperation = 'lighter';
+    drawMotes();
+    shedFromHead();
+    drawSparks();
+    ctx.globalCompositeOperation = 'source-over';
+    requestAnimationFrame(frame);
+  }
+
+  fitCanvas();
+  for (let k = 0; k < MOTES; k++) motes.push(newMote(Math.random() * H));
+  window.addEventListener('resize', fitCanvas);
+  requestAnimationFrame(frame);
+
+  // ---- Start-up ----
+
+  attachWindowHandlers();
+  init().catch((failure) => {
+    // Without the setup state there is no flow to follow; say what happened and offer Close.
+    $('#e-msg').textContent = String(failure && failure.message !== undefined ? failure.message : failure);
+    show('error', false);
+  });
+})();

@@ -1,0 +1,170 @@
+// Shared fixtures for the page tests: one server and one Chromium per test file, a scripted
+// stand-in for the host bridge, and pages that fail their test on any page error.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchChromium, REPO, startServer } from './chromium.mjs';
+
+export { REPO };
+
+// The engine's answer to get_state on a machine without Gloamrift.
+export const FRESH_STATE = {
+  version: '0.1.5.26',
+  mode: 'install',
+  default_dir: 'C:\\Users\\Ada\\AppData\\Local\\Programs\\Gloamrift',
+  existing_dir: null,
+  existing_version: null,
+  license: 'Gloamrift End User Licence Agreement\n\nBe kind.',
+  size_mb: 124.2,
+  data_dir: 'C:\\Users\\Ada\\AppData\\LocalLow\\Kestrune\\Gloamrift',
+};
+
+// Stands in for the installer's bridge object before any page script runs. Every call is
+// recorded; get_state is answered with the given state unless it is null, every other
+// command waits until the test answers it.
+function installTestBridge(state) {
+  const calls = [];
+  const waiting = [];
+  const listeners = {};
+  window.__bridge = {
+    calls,
+    answer(command, ok, value) {
+      const at = waiting.findIndex((w) => w.command === command);
+      if (at < 0) throw new Error(`no pending ${command}`);
+      const [call] = waiting.splice(at, 1);
+      if (ok) call.resolve(value);
+      else call.reject(value);
+    },
+    emit(event, payload) {
+      for (const handler of listeners[event] || []) handler({ payload });
+    },
+  };
+  window.setupHost = {
+    invoke(command, args) {
+      calls.push({ command, args: JSON.parse(JSON.stringify(args === undefined ? null : args)) });
+      if (command === 'get_state' && state !== null) return Promise.resolve(state);
+      return new Promise((resolve, reject) => waiting.push({ command, resolve, reject }));
+    },
+    listen(event, handler) {
+      calls.push({ command: `listen:${event}`, args: null });
+      (listeners[event] = listeners[event] || []).push(handler);
+      return Promise.resolve(() => {});
+    },
+    minimize() {
+      calls.push({ command: 'minimize', args: null });
+    },
+  };
+}
+
+// One browser and one server for the whole file.
+export function useBrowser() {
+  const env = {};
+  before(async () => {
+    env.server = await startServer();
+    env.browser = await launchChromium();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.server?.close();
+  });
+  return env;
+}
+
+export class SetupPage {
+  constructor(page, errors) {
+    this.page = page;
+    this.errors = errors;
+  }
+
+  calls(command) {
+    return this.page.evaluate((c) => window.__bridge.calls.filter((x) => !c || x.command === c), command);
+  }
+
+  async waitForCall(command, count = 1) {
+    await this.page.waitForFunction(
+      ([c, n]) => window.__bridge.calls.filter((x) => x.command === c).length >= n, [command, count]);
+    return (await this.calls(command))[count - 1].args;
+  }
+
+  answer(command, value) {
+    return this.page.evaluate(([c, v]) => window.__bridge.answer(c, true, v), [command, value]);
+  }
+
+  fail(command, value) {
+    return this.page.evaluate(([c, v]) => window.__bridge.answer(c, false, v), [command, value]);
+  }
+
+  // fail() with an Error object rather than the host's plain string.
+  failWithError(command, message) {
+    return this.page.evaluate(([c, m]) => window.__bridge.answer(c, false, new Error(m)), [command, message]);
+  }
+
+  emit(event, payload) {
+    return this.page.evaluate(([e, p]) => window.__bridge.emit(e, p), [event, payload]);
+  }
+
+  // Resolves once the named page is the shown one and its fade-in has settled.
+  async onPage(name) {
+    await this.page.waitForSelector(`.pg.on[data-pg="${name}"]`, { state: 'visible' });
+    await this.page.waitForFunction((n) => {
+      const el = document.querySelector(`.pg[data-pg="${n}"]`);
+      return getComputedStyle(el).opacity === '1';
+    }, name);
+  }
+
+  shown() {
+    return this.page.evaluate(() => Array.from(document.querySelectorAll('.pg.on'), (el) => el.dataset.pg));
+  }
+
+  text(selector) {
+    return this.page.textContent(selector);
+  }
+
+  steps() {
+    return this.page.$$eval('#steps li', (items) => items.map((li) => ({
+      cls: li.className,
+      badge: li.querySelector('i').textContent,
+      label: li.querySelector('span').textContent,
+    })));
+  }
+
+  click(selector, options) {
+    return this.page.click(selector, options);
+  }
+}
+
+// Runs fn with a fresh page. bridge: a SetupState for the scripted bridge (null holds
+// get_state back), or undefined to leave the page to mock.js. motion: 'reduce' (the
+// default, which keeps software rendering quick) or 'no-preference' for the full motion.
+// Page errors, unhandled rejections and console errors fail the test.
+export function uiTest(env, name, options, fn) {
+  test(name, async () => {
+    const { bridge, query = '', dpr = 1, clock = false, init, motion = 'reduce' } = options;
+    const context = await env.browser.newContext({
+      viewport: { width: 960, height: 600 },
+      deviceScaleFactor: dpr,
+      reducedMotion: motion,
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+    page.on('console', (msg) => {
+      if (msg.type() === 'error') errors.push(`console: ${msg.text()}`);
+    });
+    try {
+      if (clock) await page.clock.install();
+      if (bridge !== undefined) await page.addInitScript(installTestBridge, bridge);
+      if (init) await page.addInitScript(init);
+      await page.goto(env.server.url + query);
+      const ui = new SetupPage(page, errors);
+      if (bridge !== null && !clock) await page.waitForFunction(() => window.__setup);
+      await fn(ui);
+      // Let anything the last step started settle before judging the page's health.
+      if (!clock) await page.waitForTimeout(50);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+export { assert, test };

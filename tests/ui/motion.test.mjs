@@ -1,0 +1,98 @@
+// The particle canvas: its backing store follows the window and the pixel ratio, and the
+// bar's head sheds sparks only while an install is under way.
+import { describe } from 'node:test';
+import { assert, FRESH_STATE, uiTest, useBrowser } from './harness.mjs';
+
+const env = useBrowser();
+
+// Counts the discs drawn per frame. Each frame starts with clearRect; the 70 motes draw one
+// glow each (drawImage) and every spark one arc, so anything above 70 is sparks.
+function countDiscs() {
+  const proto = CanvasRenderingContext2D.prototype;
+  const { arc, clearRect, drawImage } = proto;
+  let discs = -1;
+  window.__frames = [];
+  proto.clearRect = function clear(...args) {
+    if (discs >= 0) window.__frames.push(discs);
+    discs = 0;
+    return clearRect.apply(this, args);
+  };
+  proto.arc = function disc(...args) {
+    if (discs >= 0) discs++;
+    return arc.apply(this, args);
+  };
+  proto.drawImage = function glow(...args) {
+    if (discs >= 0) discs++;
+    return drawImage.apply(this, args);
+  };
+}
+
+// The disc counts of the next n frames.
+function nextFrames(page, n) {
+  return page.evaluate((count) => {
+    window.__frames = [];
+    return new Promise((resolve) => {
+      const poll = () => (window.__frames.length >= count ? resolve(window.__frames.slice(0, count)) : setTimeout(poll, 20));
+      poll();
+    });
+  }, n);
+}
+
+const MOTES = 70;
+
+describe('canvas size', () => {
+  for (const dpr of [1, 2]) {
+    uiTest(env, `backing store follows the window at pixel ratio ${dpr}`, { bridge: FRESH_STATE, dpr }, async (ui) => {
+      const store = () => ui.page.evaluate(() => {
+        const fx = document.querySelector('#fx');
+        const t = fx.getContext('2d').getTransform();
+        return { w: fx.width, h: fx.height, css: [fx.clientWidth, fx.clientHeight], scale: [t.a, t.d] };
+      });
+      assert.deepEqual(await store(), { w: 960 * dpr, h: 600 * dpr, css: [960, 600], scale: [dpr, dpr] });
+      await ui.page.setViewportSize({ width: 720, height: 500 });
+      await ui.page.waitForFunction((w) => document.querySelector('#fx').width === w, 720 * dpr);
+      assert.deepEqual(await store(), { w: 720 * dpr, h: 500 * dpr, css: [720, 500], scale: [dpr, dpr] });
+    });
+  }
+});
+
+describe('sparks', () => {
+  uiTest(env, 'the head sheds sparks only on the progress page between 0 and 100', { bridge: FRESH_STATE, init: countDiscs }, async (ui) => {
+    const { page } = ui;
+    const set = (pg, pct) => page.evaluate(([p, n]) => { window.__setup.show(p); window.__setup.setPct(n); }, [pg, pct]);
+    // Sparks live at most 84 frames; wait until those of an earlier step are gone.
+    const settle = async () => {
+      await page.evaluate(() => { window.__frames = []; });
+      await page.waitForFunction((m) => window.__frames.at(-1) === m, MOTES, { timeout: 60_000 });
+    };
+
+    await set('progress', 0);
+    assert.deepEqual(await nextFrames(page, 12), Array(12).fill(MOTES), 'none at 0');
+
+    await set('progress', 50);
+    const shedding = await nextFrames(page, 12);
+    assert.ok(shedding.slice(2).every((n) => n > MOTES), `sparks at 50: ${shedding}`);
+
+    await set('progress', 100);
+    await settle();
+    assert.deepEqual(await nextFrames(page, 12), Array(12).fill(MOTES), 'none at 100');
+
+    await set('progress', 50);
+    assert.ok((await nextFrames(page, 3)).at(-1) > MOTES, 'shedding again');
+    await set('welcome', 50);
+    await settle();
+    assert.deepEqual(await nextFrames(page, 12), Array(12).fill(MOTES), 'none away from the progress page');
+  });
+
+  const update = { ...FRESH_STATE, mode: 'update', existing_version: '0.1.5.21' };
+  uiTest(env, 'success bursts six times thirty sparks', { bridge: update, init: countDiscs }, async (ui) => {
+    await ui.click('#w-next');
+    await ui.waitForCall('install');
+    await ui.onPage('progress');
+    assert.deepEqual(await nextFrames(ui.page, 6), Array(6).fill(MOTES), 'at 0 nothing is shed');
+    await ui.answer('install', null);
+    await ui.onPage('done');
+    const peak = Math.max(...await ui.page.evaluate(() => window.__frames));
+    assert.ok(peak >= MOTES + 6 * 30, `peak ${peak}`);
+  });
+});
