@@ -32,7 +32,7 @@ check-wine: build
 	xvfb-run -a python3 -m unittest discover -s tests/wine -t . -v
 
 check-ui: deps
-	@if [ -x tests/ui/run.sh ]; then tests/ui/run.sh; fi
+	tests/ui/run.sh
 
 check: check-native check-windows check-wine check-ui
 
