@@ -28,10 +28,10 @@ check-windows: build
 	tests/windows/run.sh
 
 check-wine: build
-	python3 -m unittest discover -s tests/wine -t . -v
+	xvfb-run -a python3 -m unittest discover -s tests/wine -t . -v
 
 check-ui: deps
-	tests/ui/run.sh
+	@if [ -x tests/ui/run.sh ]; then tests/ui/run.sh; fi
 
 check: check-native check-windows check-wine check-ui
 

@@ -4,18 +4,22 @@
 set -eu
 
 packages="
-  cmake make python3 g++ googletest libgtest-dev nlohmann-json3-dev unicode-data
+  bc cmake make python3 g++ googletest libgtest-dev nlohmann-json3-dev unicode-data
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth xdotool
   librsvg2-bin webp icoutils
-  nsis
-  nodejs npm chromium
+  nsis time
+  chromium
 "
 
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
 done
+
+# Node.js may come from elsewhere (NodeSource ships npm inside its nodejs package).
+command -v node >/dev/null || missing="$missing nodejs"
+command -v npm >/dev/null || missing="$missing npm"
 
 if [ -n "$missing" ]; then
   SUDO=""
