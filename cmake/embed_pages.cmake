@@ -1,0 +1,23 @@
+# The page files of setup-ui/, embedded in the installer: an assembler file that includes
+# each file and a table of their names, both generated at configure time.
+set(pages_dir "${CMAKE_SOURCE_DIR}/setup-ui")
+file(GLOB_RECURSE page_files RELATIVE "${pages_dir}" CONFIGURE_DEPENDS "${pages_dir}/*")
+list(FILTER page_files EXCLUDE REGEX "(^|/)README\\.md$|(^|/)\\.")
+list(SORT page_files)
+
+set(asm "/* Generated from setup-ui/ at configure time. */\n    .section .rdata$gloamrift_pages, \"dr\"\n")
+set(table "// Generated from setup-ui/ at configure time.\n")
+set(index 0)
+set(page_paths "")
+foreach(page IN LISTS page_files)
+  string(APPEND asm "    .balign 16\ngloamrift_page_${index}_begin:\n    .incbin \"${pages_dir}/${page}\"\ngloamrift_page_${index}_end:\n")
+  string(APPEND asm "    .globl gloamrift_page_${index}_begin\n    .globl gloamrift_page_${index}_end\n")
+  string(APPEND table "PAGE_FILE(${index}, \"${page}\")\n")
+  list(APPEND page_paths "${pages_dir}/${page}")
+  math(EXPR index "${index} + 1")
+endforeach()
+set(GLOAMRIFT_PAGES_GENERATED "${CMAKE_BINARY_DIR}/generated/shell")
+file(MAKE_DIRECTORY "${GLOAMRIFT_PAGES_GENERATED}")
+file(CONFIGURE OUTPUT "${GLOAMRIFT_PAGES_GENERATED}/page_files.S" CONTENT "${asm}" @ONLY)
+file(CONFIGURE OUTPUT "${GLOAMRIFT_PAGES_GENERATED}/page_files.inc" CONTENT "${table}" @ONLY)
+set(GLOAMRIFT_PAGE_FILES "${page_paths}")

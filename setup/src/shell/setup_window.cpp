@@ -1,0 +1,159 @@
+#include "shell/setup_window.h"
+
+#include <dwmapi.h>
+
+#include <memory>
+
+#include "core/os_error.h"
+#include "shell/window_rules.h"
+
+namespace gloamrift {
+namespace {
+
+constexpr UINT kRunTask = WM_APP + 1;
+constexpr UINT kClose = WM_APP + 2;
+constexpr wchar_t kWindowClass[] = L"GloamriftSetupWindow";
+constexpr COLORREF kBackground = RGB(5, 4, 10);
+
+// Per-monitor DPI awareness, where the system has it (Windows 10 1703 and later).
+void become_dpi_aware() {
+    using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const auto set_context = reinterpret_cast<SetContextFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    if (!set_context || !set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) SetProcessDPIAware();
+}
+
+unsigned primary_monitor_dpi() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<unsigned>(dpi) : 96;
+}
+
+HICON load_product_icon() {
+    int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+    if (width <= 0 || height <= 0) width = height = 32;
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(32512), IMAGE_ICON, width, height, 0));
+}
+
+}  // namespace
+
+bool SetupWindow::create(const std::wstring& title, std::string& error) {
+    become_dpi_aware();
+    background_ = CreateSolidBrush(kBackground);
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = window_proc;
+    window_class.hInstance = instance;
+    window_class.hIcon = load_product_icon();
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = background_;
+    window_class.lpszClassName = kWindowClass;
+    RegisterClassExW(&window_class);
+
+    RECT work_area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);  // the primary monitor's
+    const WindowRect rect = centred_window(work_area.left, work_area.top, work_area.right - work_area.left,
+                                           work_area.bottom - work_area.top, primary_monitor_dpi());
+    // A caption style keeps the system's shadow and minimise; WM_NCCALCSIZE below removes
+    // the visible frame. No WS_THICKFRAME (resizing) and no WS_MAXIMIZEBOX.
+    window_ = CreateWindowExW(0, kWindowClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                              rect.x, rect.y, rect.width, rect.height, nullptr, nullptr, instance, this);
+    if (!window_) {
+        error = last_os_error_text();
+        return false;
+    }
+    const MARGINS shadow{0, 0, 0, 1};
+    DwmExtendFrameIntoClientArea(window_, &shadow);
+    SetWindowPos(window_, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_FRAMECHANGED);
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SetForegroundWindow(window_);
+    return true;
+}
+
+SetupWindow::~SetupWindow() {
+    if (window_) DestroyWindow(window_);
+    if (background_) DeleteObject(background_);
+}
+
+RECT SetupWindow::client_rect() const {
+    RECT rect{};
+    GetClientRect(window_, &rect);
+    return rect;
+}
+
+void SetupWindow::post(UiTask task) const {
+    auto owned = std::make_unique<UiTask>(std::move(task));
+    if (window_ && PostMessageW(window_, kRunTask, 0, reinterpret_cast<LPARAM>(owned.get()))) owned.release();
+}
+
+bool SetupWindow::close(int exit_code) const {
+    return window_ && PostMessageW(window_, kClose, static_cast<WPARAM>(exit_code), 0);
+}
+
+void SetupWindow::minimize() const { ShowWindow(window_, SW_MINIMIZE); }
+
+void SetupWindow::start_drag() const {
+    ReleaseCapture();
+    SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+LRESULT CALLBACK SetupWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<SetupWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<SetupWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->handle_message(message, wparam, lparam) : DefWindowProcW(window, message, wparam, lparam);
+}
+
+LRESULT SetupWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_NCCALCSIZE:
+            if (wparam) return 0;  // the client area takes the whole window: no frame, no title bar
+            break;
+        case WM_NCHITTEST: {
+            const LRESULT hit = DefWindowProcW(window_, message, wparam, lparam);
+            return hit == HTCAPTION ? HTCAPTION : HTCLIENT;  // no edges to resize by
+        }
+        case WM_SIZE:
+            if (on_resize_) on_resize_();
+            return 0;
+        case WM_DPICHANGED: {
+            const RECT* suggested = reinterpret_cast<RECT*>(lparam);
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case kRunTask: {
+            const std::unique_ptr<UiTask> task(reinterpret_cast<UiTask*>(lparam));
+            (*task)();
+            return 0;
+        }
+        case kClose:
+            exit_code_ = static_cast<int>(wparam);
+            DestroyWindow(window_);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(exit_code_);
+            return 0;
+        case WM_NCDESTROY: {
+            // Tasks still queued for this window are freed, not run.
+            MSG pending;
+            while (PeekMessageW(&pending, window_, kRunTask, kRunTask, PM_REMOVE)) {
+                delete reinterpret_cast<UiTask*>(pending.lParam);
+            }
+            const HWND window = window_;
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            window_ = nullptr;
+            return DefWindowProcW(window, message, wparam, lparam);
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+}  // namespace gloamrift

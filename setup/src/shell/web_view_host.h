@@ -1,0 +1,59 @@
+// The web view inside the setup window: it shows the embedded pages under the page origin,
+// refuses every other address and new windows, gives the pages window.setupHost, and
+// carries calls, replies and events between the pages and the program.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "com_ptr.h"
+#include "webview2_api.h"
+#include "shell/setup_window.h"
+#include "shell/window_rules.h"
+
+namespace gloamrift {
+
+struct PageCall {
+    long long id = 0;
+    std::string command;
+    nlohmann::json args;
+};
+
+class WebViewHost {
+public:
+    using CallHandler = std::function<void(PageCall)>;
+    // Called after each page load event: whether loading finished, and the web view.
+    using LoadHandler = std::function<void(bool finished, ICoreWebView2*)>;
+
+    explicit WebViewHost(SetupWindow& window) : window_(window) {}
+
+    // Creates the web view and loads index.html, pumping window messages until the web
+    // view exists. False with the error text in `error` otherwise.
+    bool create(const WebViewOptions& options, CallHandler on_call, LoadHandler on_load, std::string& error);
+
+    // Replies to a page call (UI thread).
+    void resolve(long long id, const nlohmann::json& value);
+    void reject(long long id, const std::string& message);
+
+    // Sends an event to the page (UI thread); failures are ignored.
+    void emit(const std::string& event, const std::string& payload_json);
+
+    ICoreWebView2* web_view() const { return web_view_.get(); }
+
+private:
+    void configure(ICoreWebView2Controller* controller);
+    void serve_page_file(ICoreWebView2WebResourceRequestedEventArgs* args);
+    void receive(ICoreWebView2WebMessageReceivedEventArgs* args);
+    void post_json(const nlohmann::json& message);
+
+    SetupWindow& window_;
+    com_ptr<ICoreWebView2Environment> environment_;
+    com_ptr<ICoreWebView2Controller> controller_;
+    com_ptr<ICoreWebView2> web_view_;
+    CallHandler on_call_;
+    LoadHandler on_load_;
+};
+
+}  // namespace gloamrift

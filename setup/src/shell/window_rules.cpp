@@ -1,0 +1,39 @@
+#include "shell/window_rules.h"
+
+#include "core/path_join.h"
+
+namespace gloamrift {
+
+WindowRect centred_window(int work_left, int work_top, int work_width, int work_height, unsigned dpi) {
+    const int width = static_cast<int>(static_cast<long long>(kWindowWidth) * dpi / 96);
+    const int height = static_cast<int>(static_cast<long long>(kWindowHeight) * dpi / 96);
+    return {work_left + (work_width - width) / 2, work_top + (work_height - height) / 2, width, height};
+}
+
+bool is_valid_utf16(std::wstring_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned>(text[i]);
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= text.size() || static_cast<unsigned>(text[i + 1]) < 0xDC00 || static_cast<unsigned>(text[i + 1]) > 0xDFFF) return false;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+WebViewOptions choose_web_view_options(const std::optional<std::wstring>& debug_port,
+                                       const std::optional<std::wstring>& additional_arguments,
+                                       const std::wstring& temp_folder) {
+    std::optional<std::wstring> extra;
+    if (debug_port && is_valid_utf16(*debug_port)) {
+        extra = std::wstring(kDefaultBrowserArguments) + L" --remote-debugging-port=" + *debug_port + L" --remote-allow-origins=*";
+    } else if (additional_arguments && is_valid_utf16(*additional_arguments)) {
+        extra = std::wstring(kDefaultBrowserArguments) + L" " + *additional_arguments;
+    }
+    if (!extra) return {std::wstring(kDefaultBrowserArguments), join_path(temp_folder, L"GloamriftSetup-webview"), std::nullopt};
+    return {*extra, join_path(temp_folder, L"GloamriftSetup-webview-debug"), extra};
+}
+
+}  // namespace gloamrift

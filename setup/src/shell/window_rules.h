@@ -1,0 +1,37 @@
+// The setup window's fixed rules: its size and place on the primary monitor, and the web
+// view's browser arguments and data folder as the environment asks for them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace gloamrift {
+
+inline constexpr int kWindowWidth = 960;   // logical pixels
+inline constexpr int kWindowHeight = 600;
+inline constexpr std::wstring_view kDefaultBrowserArguments = L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection";
+
+struct WindowRect {
+    int x, y, width, height;
+};
+
+// The window, scaled by `dpi` (96 = 100 %), centred in the work area; halves are rounded
+// toward zero.
+WindowRect centred_window(int work_left, int work_top, int work_width, int work_height, unsigned dpi);
+
+struct WebViewOptions {
+    std::wstring browser_arguments;       // what the web view is started with
+    std::wstring data_folder;             // its user-data folder
+    std::optional<std::wstring> extra;    // the program's own arguments, when in force (logged)
+};
+
+// GLOAMRIFT_DEBUG_PORT wins over WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS; either one moves the
+// data folder to "GloamriftSetup-webview-debug". A value that is not valid UTF-16 counts as
+// unset.
+WebViewOptions choose_web_view_options(const std::optional<std::wstring>& debug_port,
+                                       const std::optional<std::wstring>& additional_arguments,
+                                       const std::wstring& temp_folder);
+
+bool is_valid_utf16(std::wstring_view text);
+
+}  // namespace gloamrift

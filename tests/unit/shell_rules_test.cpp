@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/command_arguments.h"
+#include "shell/folder_picker_rule.h"
+#include "shell/setup_state.h"
+
+namespace gloamrift {
+namespace {
+
+TEST(FolderPicker, StartFolderIsTheParent) {
+    struct Case { const char* current; const char* start; };
+    for (const Case& c : {Case{"C:\\Games\\Gloamrift", "C:\\Games"}, Case{"C:\\Games\\Gloamrift\\", "C:\\Games"},
+                          Case{"C:\\Gloamrift", "C:\\"}, Case{"C:\\", "C:\\"}, Case{"", ""}, Case{"Gloamrift", ""},
+                          Case{"\\\\server\\share\\Games", "\\\\server\\share\\"}, Case{"C:/Games/Gloamrift", "C:/Games"}}) {
+        EXPECT_EQ(picker_start_folder<char>(c.current), c.start) << c.current;
+    }
+}
+
+TEST(FolderPicker, PickedFolderGetsTheProductName) {
+    struct Case { const char* chosen; const char* folder; };
+    for (const Case& c : {Case{"D:\\Play", "D:\\Play\\Gloamrift"}, Case{"D:\\Play\\GLOAMRIFT", "D:\\Play\\GLOAMRIFT"},
+                          Case{"D:\\Play\\gloamrift", "D:\\Play\\gloamrift"}, Case{"E:\\", "E:\\Gloamrift"},
+                          Case{"D:\\Gloamrift\\", "D:\\Gloamrift\\"}, Case{"D:\\Gloamrifts", "D:\\Gloamrifts\\Gloamrift"},
+                          Case{"D:\\Gl\xc3\xb6" "amrift", "D:\\Gl\xc3\xb6" "amrift\\Gloamrift"}}) {
+        EXPECT_EQ(picked_install_folder<char>(c.chosen), c.folder) << c.chosen;
+    }
+    EXPECT_EQ(picked_install_folder<wchar_t>(L"D:\\Play\\GloamRift"), L"D:\\Play\\GloamRift");
+}
+
+TEST(SetupState, KeysInOrderAndNullsForNoInstallation) {
+    SetupState state{.version = "0.1.5.26", .mode = "install", .default_dir = "C:\\Users\\a\\AppData\\Local\\Programs\\Gloamrift",
+                     .existing_dir = std::nullopt, .existing_version = std::nullopt, .license = "Licence\n\n\xc2\xa9 x\n",
+                     .size_mb = 124.2, .data_dir = "C:\\Users\\a\\AppData\\Local\\com.kestrune.gloamrift"};
+    EXPECT_EQ(serialize_setup_state(state),
+              "{\"version\":\"0.1.5.26\",\"mode\":\"install\",\"default_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\Programs\\\\Gloamrift\","
+              "\"existing_dir\":null,\"existing_version\":null,\"license\":\"Licence\\n\\n\xc2\xa9 x\\n\",\"size_mb\":124.2,"
+              "\"data_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\com.kestrune.gloamrift\"}");
+    state.existing_dir = "D:\\G";
+    state.existing_version = "";
+    const auto json = nlohmann::json::parse(serialize_setup_state(state));
+    EXPECT_EQ(json["existing_dir"], "D:\\G");
+    EXPECT_EQ(json["existing_version"], "");  // a record without a version: empty, not null
+}
+
+TEST(SetupState, RunMode) {
+    EXPECT_EQ(choose_run_mode(false, false), "install");
+    EXPECT_EQ(choose_run_mode(false, true), "update");
+    EXPECT_EQ(choose_run_mode(true, false), "uninstall");
+    EXPECT_EQ(choose_run_mode(true, true), "uninstall");
+}
+
+TEST(Progress, PayloadHasBothKeysInOrder) {
+    EXPECT_EQ(serialize_progress(37.6, "Binding the cards"), "{\"pct\":37.6,\"label\":\"Binding the cards\"}");
+    EXPECT_EQ(serialize_progress(100, ""), "{\"pct\":100.0,\"label\":\"\"}");
+}
+
+TEST(CommandArguments, MissingAndMistypedArgumentsAreRefused) {
+    const auto args = nlohmann::json::parse(R"({"dir": "C:\\G", "desktop": true, "startmenu": "yes", "removeData": false})");
+    EXPECT_EQ(string_argument(args, "install", "dir").value(), "C:\\G");
+    EXPECT_TRUE(bool_argument(args, "install", "desktop").value());
+    EXPECT_FALSE(bool_argument(args, "uninstall", "removeData").value());
+
+    const auto mistyped = bool_argument(args, "install", "startmenu");
+    ASSERT_FALSE(mistyped.ok());
+    EXPECT_NE(mistyped.message().find("startmenu"), std::string::npos);
+    EXPECT_NE(mistyped.message().find("boolean"), std::string::npos);
+    EXPECT_FALSE(bool_argument(args, "uninstall", "removedata").ok());  // keys match exactly
+    EXPECT_FALSE(string_argument(args, "pick_dir", "current").ok());
+    EXPECT_FALSE(string_argument(nlohmann::json::parse("[1]"), "launch", "dir").ok());
+    EXPECT_FALSE(string_argument(nlohmann::json::parse(R"({"dir": null})"), "launch", "dir").ok());
+}
+
+}  // namespace
+}  // namespace gloamrift
+
+#include "shell/page_origin.h"
+
+namespace gloamrift {
+namespace {
+
+TEST(PageOrigin, RequestAddressesMapToPageFiles) {
+    struct Case { const char* uri; std::optional<std::string> path; };
+    const Case cases[] = {
+        {"https://gloamrift.localhost/", "index.html"},
+        {"https://gloamrift.localhost", "index.html"},
+        {"https://gloamrift.localhost/index.html?mode=install#x", "index.html"},
+        {"https://GLOAMRIFT.localhost/fonts/Inter.woff2", "fonts/Inter.woff2"},
+        {"https://gloamrift.localhost/art/b%67.webp", "art/bg.webp"},
+        {"https://gloamrift.localhost.evil.example/index.html", std::nullopt},
+        {"http://gloamrift.localhost/index.html", std::nullopt},
+        {"https://example.com/", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(page_path_from_uri(c.uri), c.path) << c.uri;
+    EXPECT_TRUE(is_page_origin("https://gloamrift.localhost/index.html"));
+    EXPECT_FALSE(is_page_origin("https://gloamrift.localhostx/index.html"));
+    EXPECT_FALSE(is_page_origin("about:blank"));
+}
+
+TEST(PageOrigin, ContentTypes) {
+    EXPECT_EQ(content_type_for("index.html"), "text/html; charset=utf-8");
+    EXPECT_EQ(content_type_for("setup.js"), "text/javascript; charset=utf-8");
+    EXPECT_EQ(content_type_for("setup.css"), "text/css; charset=utf-8");
+    EXPECT_EQ(content_type_for("fonts/Inter.woff2"), "font/woff2");
+    EXPECT_EQ(content_type_for("art/BG.WEBP"), "image/webp");
+    EXPECT_EQ(content_type_for("LICENSE"), "application/octet-stream");
+}
+
+}  // namespace
+}  // namespace gloamrift
+
+#include "shell/window_rules.h"
+
+namespace gloamrift {
+namespace {
+
+TEST(WindowRules, CentredOnTheWorkAreaAtAnyScale) {
+    const WindowRect at_100 = centred_window(0, 0, 1920, 1040, 96);
+    EXPECT_EQ((std::vector<int>{at_100.x, at_100.y, at_100.width, at_100.height}), (std::vector<int>{480, 220, 960, 600}));
+    const WindowRect at_150 = centred_window(0, 0, 2560, 1392, 144);
+    EXPECT_EQ((std::vector<int>{at_150.x, at_150.y, at_150.width, at_150.height}), (std::vector<int>{560, 246, 1440, 900}));
+    const WindowRect odd = centred_window(-1920, 40, 1001, 601, 96);  // halves round toward zero
+    EXPECT_EQ(odd.x, -1920 + 20);
+    EXPECT_EQ(odd.y, 40);
+}
+
+TEST(WindowRules, BrowserArgumentsAndDataFolder) {
+    const std::wstring temp = L"C:\\Temp\\";
+    const std::wstring base = L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection";
+    const std::wstring broken(1, wchar_t(0xD800));
+    struct Case {
+        std::optional<std::wstring> port, additional;
+        std::wstring arguments;
+        bool debug_folder;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, base, false},
+        {L"9222", std::nullopt, base + L" --remote-debugging-port=9222 --remote-allow-origins=*", true},
+        {L"", std::nullopt, base + L" --remote-debugging-port= --remote-allow-origins=*", true},
+        {std::nullopt, L"--lang=de", base + L" --lang=de", true},
+        {L"9222", L"--lang=de", base + L" --remote-debugging-port=9222 --remote-allow-origins=*", true},
+        {broken, L"--lang=de", base + L" --lang=de", true},  // an invalid port counts as unset
+        {std::nullopt, broken, base, false},
+    };
+    for (const Case& c : cases) {
+        const WebViewOptions options = choose_web_view_options(c.port, c.additional, temp);
+        EXPECT_EQ(options.browser_arguments, c.arguments);
+        EXPECT_EQ(options.data_folder, c.debug_folder ? L"C:\\Temp\\GloamriftSetup-webview-debug" : L"C:\\Temp\\GloamriftSetup-webview");
+        EXPECT_EQ(options.extra.has_value(), c.debug_folder);
+    }
+}
+
+}  // namespace
+}  // namespace gloamrift
