@@ -64,7 +64,7 @@ TEST(PsQuote, PowerShellReadsTheQuotedTextBackWhole) {
         "\u2019; calc; \u2018", "a\u201A'\u201B\u2018b'", "\u00e9\U0001F0CF ' \u2019",
     };
     for (const std::string& text : texts) {
-        const std::string script = "'" + ps_quote(text) + "'; after";
+        const std::string script = std::string("'").append(ps_quote(text)).append("'; after");
         const auto read = read_single_quoted(script);
         ASSERT_TRUE(read) << text;
         EXPECT_EQ(read->value, text);

@@ -26,6 +26,7 @@ def record(folder, shortcuts):
 class InstallRecordTest(StandinTestCase):
     def setUp(self):
         self.prefix.clear_log()
+        self.prefix.reg_delete_key()
         self.remove_shortcuts()
 
     def test_full_install_writes_twelve_values_and_both_shortcuts(self):
