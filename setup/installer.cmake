@@ -9,10 +9,12 @@ add_library(setup_engine STATIC
   src/core/folders.cpp
   src/core/os_error.cpp
   src/core/payload.cpp
+  src/core/process_runner.cpp
   src/core/process_start.cpp
   src/core/relocation.cpp
   src/core/setup_log.cpp
   src/core/silent_run.cpp
+  src/engine/file_removal.cpp
   src/engine/folder_removal.cpp
   src/engine/install_game.cpp
   src/engine/install_record.cpp

@@ -29,8 +29,13 @@ class InstallPacing : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = join_path(temp_dir(), L"pacing-test-" + std::to_wstring(GetCurrentProcessId()));
+        // No PowerShell on PATH: the run measures the pipeline's own waits, not how long
+        // PowerShell takes to start.
+        saved_path_ = environment_variable(L"PATH").value_or(L"");
+        SetEnvironmentVariableW(L"PATH", L"");
     }
     void TearDown() override {
+        SetEnvironmentVariableW(L"PATH", saved_path_.c_str());
         for (const wchar_t* name : {L"Gloamrift.exe", L"Gloamrift.exe.new", L"Uninstall Gloamrift.exe"}) {
             DeleteFileW(join_path(folder_, name).c_str());
         }
@@ -48,6 +53,7 @@ protected:
     }
 
     std::wstring folder_;
+    std::wstring saved_path_;
 };
 
 void expect_report_sequence(const std::vector<Report>& reports) {

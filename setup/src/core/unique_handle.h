@@ -51,6 +51,7 @@ inline void close_handle(HANDLE h) { CloseHandle(h); }
 inline void close_key(HKEY k) { RegCloseKey(k); }
 inline void free_library(HMODULE m) { FreeLibrary(m); }
 inline void local_free(HLOCAL p) { LocalFree(p); }
+inline void find_close(HANDLE h) { FindClose(h); }
 }  // namespace handle_close
 
 using unique_handle = unique_any<HANDLE, handle_close::close_handle, nullptr>;
@@ -58,5 +59,6 @@ using unique_hfile = unique_any<HANDLE, handle_close::close_handle, -1>;
 using unique_hkey = unique_any<HKEY, handle_close::close_key, nullptr>;
 using unique_hmodule = unique_any<HMODULE, handle_close::free_library, nullptr>;
 using unique_hlocal = unique_any<HLOCAL, handle_close::local_free, nullptr>;
+using unique_hfind = unique_any<HANDLE, handle_close::find_close, -1>;
 
 }  // namespace gloamrift

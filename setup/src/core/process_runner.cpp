@@ -1,0 +1,200 @@
+#include "core/process_runner.h"
+
+#include <system_error>
+#include <thread>
+
+#include "core/child_output.h"
+#include "core/folders.h"
+#include "core/os_error.h"
+#include "core/path_join.h"
+#include "core/process_start.h"
+#include "core/program_search.h"
+#include "core/setup_log.h"
+#include "core/unique_handle.h"
+#include "core/wide_text.h"
+
+namespace gloamrift {
+namespace {
+
+constexpr std::string_view kPowerShell = "powershell.exe";
+
+// A folder that the system reports through GetSystemDirectoryW or GetWindowsDirectoryW.
+std::wstring reported_folder(UINT(WINAPI* query)(LPWSTR, UINT)) {
+    std::wstring folder(MAX_PATH, L'\0');
+    UINT length = query(folder.data(), static_cast<UINT>(folder.size()));
+    if (length >= folder.size()) {
+        folder.resize(length);
+        length = query(folder.data(), static_cast<UINT>(folder.size()));
+    }
+    folder.resize(length < folder.size() ? length : 0);
+    return folder;
+}
+
+// The full path of `program` in the first search folder that holds it as a file.
+std::optional<std::wstring> find_program(std::string_view program) {
+    const std::wstring name = to_wide(program);
+    const std::wstring path_variable = environment_variable(L"PATH").value_or(L"");
+    for (const std::wstring& folder : program_search_folders<wchar_t>(
+             reported_folder(GetSystemDirectoryW), reported_folder(GetWindowsDirectoryW), path_variable)) {
+        const std::wstring candidate = join_path(folder, name);
+        const DWORD attributes = GetFileAttributesW(candidate.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return candidate;
+    }
+    return std::nullopt;
+}
+
+struct ChildCommand {
+    std::wstring application;
+    std::wstring command_line;
+};
+
+Result<ChildCommand> child_command(std::string_view program, const std::vector<CommandArgument>& arguments) {
+    const std::optional<std::string> line = build_command_line(program, arguments);
+    if (!line) return Result<ChildCommand>::failure(os_error_text(ERROR_INVALID_PARAMETER));
+    std::optional<std::wstring> application = find_program(program);
+    if (!application) return Result<ChildCommand>::failure("program not found");
+    return ChildCommand{std::move(*application), to_wide(*line)};
+}
+
+// An attribute list for STARTUPINFOEXW that lets the child inherit exactly `handles`, so
+// a PowerShell started on one thread never holds the pipes of another thread's run.
+class InheritedHandles {
+public:
+    explicit InheritedHandles(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+        list_ = list;
+        if (!UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                       handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
+            DeleteProcThreadAttributeList(std::exchange(list_, nullptr));
+        }
+    }
+    InheritedHandles(const InheritedHandles&) = delete;
+    InheritedHandles& operator=(const InheritedHandles&) = delete;
+    ~InheritedHandles() {
+        if (list_) DeleteProcThreadAttributeList(list_);
+    }
+    // Null when the list could not be built; the child then inherits every inheritable handle.
+    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
+
+private:
+    std::vector<HANDLE> handles_;
+    std::vector<std::byte> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+struct Pipe {
+    unique_handle read;   // the installer's end
+    unique_handle write;  // the child's end, inheritable
+};
+
+std::optional<Pipe> create_output_pipe() {
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    Pipe pipe;
+    if (!CreatePipe(pipe.read.put(), pipe.write.put(), &inheritable, 0)) return std::nullopt;
+    if (!SetHandleInformation(pipe.read.get(), HANDLE_FLAG_INHERIT, 0)) return std::nullopt;
+    return pipe;
+}
+
+// Reads `pipe` until its end and passes each piece to `keep`. A read error other than the
+// end of the stream also ends the reading; the caller then closes the pipe, so the child's
+// further writes fail instead of blocking it.
+template <typename Keep>
+void drain(HANDLE pipe, Keep keep) {
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) keep(std::string_view(buffer, read));
+}
+
+// Runs the child hidden with its output streams on pipes, reads both at once until they
+// end, and waits for the child. Returns the standard output's bytes.
+Result<std::string> run_capturing(std::string_view program, const std::vector<CommandArgument>& arguments) {
+    const Result<ChildCommand> command = child_command(program, arguments);
+    if (!command.ok()) return Result<std::string>::failure(command.message());
+
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    unique_hfile null_input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                        OPEN_EXISTING, 0, nullptr));
+    if (!null_input) return Result<std::string>::failure(last_os_error_text());
+    std::optional<Pipe> output = create_output_pipe();
+    if (!output) return Result<std::string>::failure(last_os_error_text());
+    std::optional<Pipe> errors = create_output_pipe();
+    if (!errors) return Result<std::string>::failure(last_os_error_text());
+
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = null_input.get();
+    startup.StartupInfo.hStdOutput = output->write.get();
+    startup.StartupInfo.hStdError = errors->write.get();
+    const InheritedHandles inherited({null_input.get(), output->write.get(), errors->write.get()});
+    DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT;
+    if (inherited.get()) {
+        startup.lpAttributeList = inherited.get();
+        flags |= EXTENDED_STARTUPINFO_PRESENT;
+    }
+
+    std::wstring command_line = command.value().command_line;  // CreateProcessW may write into it
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(command.value().application.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
+                        nullptr, nullptr, &startup.StartupInfo, &info)) {
+        return Result<std::string>::failure(last_os_error_text());
+    }
+    const unique_handle process(info.hProcess);
+    const unique_handle thread(info.hThread);
+    // Only the child may hold the write ends now, so the reads end when the child does.
+    null_input.reset();
+    output->write.reset();
+    errors->write.reset();
+
+    std::thread error_reader;
+    try {
+        error_reader = std::thread([&errors] {
+            drain(errors->read.get(), [](std::string_view) {});  // the error stream is not used
+            errors->read.reset();
+        });
+    } catch (const std::system_error&) {
+        errors->read.reset();  // no second reader: the child's error writes fail rather than stall it
+    }
+    std::string bytes;
+    drain(output->read.get(), [&bytes](std::string_view piece) { bytes += piece; });
+    output->read.reset();
+    if (error_reader.joinable()) error_reader.join();
+
+    if (WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0) {
+        return Result<std::string>::failure(last_os_error_text());
+    }
+    DWORD exit_code = 0;  // queried so that a child that cannot be asked counts as failed; not examined
+    if (!GetExitCodeProcess(process.get(), &exit_code)) return Result<std::string>::failure(last_os_error_text());
+    return bytes;
+}
+
+}  // namespace
+
+std::string run_powershell(std::string_view script) {
+    const Result<std::string> output =
+        run_capturing(kPowerShell, {{"-NoProfile"}, {"-NonInteractive"}, {"-ExecutionPolicy"}, {"Bypass"}, {"-Command"},
+                                    {std::string(script)}});
+    if (!output.ok()) {
+        log_line("ps failed: " + output.message());
+        return {};
+    }
+    return child_output_text(output.value());
+}
+
+Status start_detached(std::string_view program, const std::vector<CommandArgument>& arguments,
+                      const std::optional<std::wstring>& working_folder, DWORD creation_flags) {
+    const Result<ChildCommand> command = child_command(program, arguments);
+    if (!command.ok()) return Status::failure(command.message());
+    const DWORD error = start_detached_process({.application = command.value().application,
+                                                .command_line = command.value().command_line,
+                                                .creation_flags = creation_flags | CREATE_UNICODE_ENVIRONMENT,
+                                                .working_folder = working_folder});
+    if (error != ERROR_SUCCESS) return Status::failure(os_error_text(error));
+    return Status::success();
+}
+
+}  // namespace gloamrift

@@ -1,0 +1,99 @@
+#include "engine/file_removal.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "core/path_join.h"
+#include "core/unique_handle.h"
+
+namespace gloamrift {
+namespace {
+
+// The extended disposition of Windows 10 1809, which mingw-w64's headers declare only for
+// newer _WIN32_WINNT values than the installer targets.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+struct FileDispositionInfoEx {
+    DWORD flags;
+};
+constexpr DWORD kDispositionDelete = 0x1;
+constexpr DWORD kDispositionPosixSemantics = 0x2;
+constexpr DWORD kDispositionIgnoreReadOnly = 0x10;
+
+// Marks the file deleted with POSIX semantics, which ignore its read-only attribute and
+// take its name away at once.
+bool delete_ignoring_read_only(const std::wstring& path) {
+    const unique_hfile file(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) return false;
+    FileDispositionInfoEx disposition{kDispositionDelete | kDispositionPosixSemantics | kDispositionIgnoreReadOnly};
+    return SetFileInformationByHandle(file.get(), kFileDispositionInfoEx, &disposition, sizeof disposition);
+}
+
+// Clears the read-only attribute and tries `remove` again, for systems without the
+// extended disposition (Windows before 10 1809, Wine). The attribute comes back when the
+// removal still fails, so a file in use is left as it was.
+template <typename Remove>
+void remove_without_read_only(const std::wstring& path, Remove remove) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return;
+    if (!SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) return;
+    if (!remove(path.c_str())) SetFileAttributesW(path.c_str(), attributes);
+}
+
+// Removes an empty folder, or a folder link or junction as a link.
+void remove_folder(const std::wstring& folder) {
+    if (RemoveDirectoryW(folder.c_str()) || GetLastError() != ERROR_ACCESS_DENIED) return;
+    remove_without_read_only(folder, RemoveDirectoryW);
+}
+
+struct Entry {
+    std::wstring path;
+    DWORD attributes;
+};
+
+// The folder's entries, listed whole before anything is deleted so that deleting never
+// disturbs the listing.
+std::vector<Entry> list_entries(const std::wstring& folder) {
+    std::vector<Entry> entries;
+    WIN32_FIND_DATAW found;
+    const unique_hfind find(FindFirstFileExW(join_path(folder, L"*").c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0));
+    if (!find) return entries;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        entries.push_back({join_path(folder, name), found.dwFileAttributes});
+    } while (FindNextFileW(find.get(), &found));
+    return entries;
+}
+
+void remove_tree(const std::wstring& folder, DWORD attributes) {
+    // A link or junction is never entered: its target is not ours to delete.
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        for (const Entry& entry : list_entries(folder)) {
+            if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+                remove_tree(entry.path, entry.attributes);
+            } else {
+                delete_file(entry.path);
+            }
+        }
+    }
+    remove_folder(folder);
+}
+
+}  // namespace
+
+void delete_file(const std::wstring& path) {
+    if (DeleteFileW(path.c_str()) || GetLastError() != ERROR_ACCESS_DENIED) return;
+    if (delete_ignoring_read_only(path)) return;
+    remove_without_read_only(path, DeleteFileW);
+}
+
+void remove_folder_tree(const std::wstring& folder) {
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    remove_tree(folder, attributes);
+}
+
+}  // namespace gloamrift

@@ -1,0 +1,34 @@
+#include "engine/record_text.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+
+namespace gloamrift {
+
+std::string registry_text(std::u16string_view data, bool multi_string) {
+    while (!data.empty() && data.back() == u'\0') data.remove_suffix(1);
+    std::string text = utf8_from_utf16(data);
+    if (multi_string) std::replace(text.begin(), text.end(), '\0', '\n');
+    return text;
+}
+
+std::vector<std::string_view> split_shortcut_list(std::string_view list) {
+    std::vector<std::string_view> pieces;
+    while (!list.empty()) {
+        const size_t end = std::min(list.find('|'), list.size());
+        if (end > 0) pieces.push_back(list.substr(0, end));
+        list.remove_prefix(std::min(end + 1, list.size()));
+    }
+    return pieces;
+}
+
+ShortcutChoice shortcut_choice(std::string_view lowered_list, std::string_view lowered_desktop) {
+    ShortcutChoice choice;
+    for (const std::string_view piece : split_shortcut_list(lowered_list)) {
+        (piece.starts_with(lowered_desktop) ? choice.desktop : choice.startmenu) = true;
+    }
+    return choice;
+}
+
+}  // namespace gloamrift

@@ -1,0 +1,32 @@
+// The rules by which the installer reads the texts of its installation record, apart from
+// the registry calls themselves.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gloamrift {
+
+// Which shortcuts an installation made, in the order install_game takes them.
+struct ShortcutChoice {
+    bool desktop = false;
+    bool startmenu = false;
+};
+
+// The text of a REG_SZ, REG_EXPAND_SZ (not expanded) or REG_MULTI_SZ value's data:
+// trailing NULs dropped, the strings of a multi-string joined by line feeds, UTF-16 that is
+// not well formed decoded with U+FFFD.
+std::string registry_text(std::u16string_view data, bool multi_string);
+
+// The recorded shortcut paths: the list split at every '|', empty pieces (from a leading,
+// trailing or doubled separator) skipped.
+std::vector<std::string_view> split_shortcut_list(std::string_view list);
+
+// A piece that begins with the desktop folder's text (a plain prefix test, not by path
+// components) is the desktop shortcut; any other is the Start-menu shortcut. Both texts
+// arrive lower-cased, so the test ignores letter case. An empty desktop text is a prefix
+// of every piece.
+ShortcutChoice shortcut_choice(std::string_view lowered_list, std::string_view lowered_desktop);
+
+}  // namespace gloamrift

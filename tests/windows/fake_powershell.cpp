@@ -1,0 +1,50 @@
+// powershell.exe for the process runner's in-process tests: checks the fixed arguments and
+// acts on the script word by word, so each test can make the child misbehave in one way.
+//   echo:TEXT   writes TEXT and CRLF to standard output
+//   raw         writes bytes that are not valid UTF-8
+//   flood       writes 4 MiB to standard error before anything to standard output
+//   fail        writes to standard error only and exits with 1
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+void write(DWORD stream, std::string_view bytes) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(stream), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+std::string utf8(const wchar_t* text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(length > 0 ? length - 1 : 0, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+int wmain() {
+    int count = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    const wchar_t* fixed[] = {L"-NoProfile", L"-NonInteractive", L"-ExecutionPolicy", L"Bypass", L"-Command"};
+    if (count != 7) return 2;
+    for (int i = 0; i < 5; ++i) {
+        if (std::wstring_view(argv[i + 1]) != fixed[i]) return 2;
+    }
+    const std::string script = utf8(argv[6]);
+    if (script.starts_with("echo:")) {
+        write(STD_OUTPUT_HANDLE, script.substr(5) + "\r\n");
+    } else if (script == "raw") {
+        write(STD_OUTPUT_HANDLE, "\r\n a\xff" "b\xc3 \r\n");
+    } else if (script == "flood") {
+        write(STD_ERROR_HANDLE, std::string(4 << 20, 'e'));
+        write(STD_OUTPUT_HANDLE, "flooded\r\n");
+    } else if (script == "fail") {
+        write(STD_ERROR_HANDLE, "something went wrong\r\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,84 @@
+// The hidden process runner with a stand-in powershell.exe (fake_powershell.cpp) found
+// through PATH, the way the real one is found on Windows.
+#include "core/process_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/folders.h"
+#include "core/path_join.h"
+#include "core/product_info.h"
+#include "core/wide_text.h"
+
+namespace gloamrift {
+namespace {
+
+std::string log_text() {
+    std::ifstream file(std::filesystem::path(join_path(temp_dir(), product::kLogFile)), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class ProcessRunner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_path_ = environment_variable(L"PATH").value_or(L"");
+        const std::wstring self = running_executable_path().value();
+        use_path(join_path(self.substr(0, self.find_last_of(L'\\')), L"fake-powershell"));
+    }
+    void TearDown() override { SetEnvironmentVariableW(L"PATH", saved_path_.c_str()); }
+    static void use_path(const std::wstring& path) { SetEnvironmentVariableW(L"PATH", path.c_str()); }
+
+    std::wstring saved_path_;
+};
+
+TEST_F(ProcessRunner, ScriptArrivesAsOneArgumentAndOutputComesBackTrimmed) {
+    for (const std::string script : {"echo:plain", "echo:with spaces and 'single' quotes",
+                                     "echo:\"double\" \\\"quotes\\\" and a trailing backslash\\",
+                                     "echo:C:\\Games\\Bob\xe2\x80\x99s \xc3\xa9\xf0\x9f\x83\x8f", "echo:"}) {
+        EXPECT_EQ(run_powershell(script), script.substr(5)) << script;
+    }
+}
+
+TEST_F(ProcessRunner, InvalidUtf8BecomesReplacementCharacters) {
+    EXPECT_EQ(run_powershell("raw"), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+}
+
+TEST_F(ProcessRunner, FullErrorPipeDoesNotStallTheChild) { EXPECT_EQ(run_powershell("flood"), "flooded"); }
+
+TEST_F(ProcessRunner, FailingScriptYieldsEmptyTextAndNoLogLine) {
+    const std::string before = log_text();
+    EXPECT_EQ(run_powershell("fail"), "");
+    EXPECT_EQ(log_text(), before);
+}
+
+TEST_F(ProcessRunner, MissingPowerShellIsLoggedAndYieldsEmptyText) {
+    use_path(L"C:\\no-such-folder;relative");
+    const std::string before = log_text();
+    EXPECT_EQ(run_powershell("echo:x"), "");
+    EXPECT_EQ(run_powershell("echo:y"), "");
+    EXPECT_EQ(log_text(), before + "ps failed: program not found\nps failed: program not found\n");
+}
+
+TEST_F(ProcessRunner, StartDetachedReportsWhyItCouldNotStart) {
+    const Status missing = start_detached("no-such-program.exe", {}, std::nullopt, CREATE_NO_WINDOW);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.message(), "program not found");
+
+    const Status nul = start_detached("cmd.exe", {{"/c"}, {std::string("a\0b", 3)}}, std::nullopt, CREATE_NO_WINDOW);
+    ASSERT_FALSE(nul.ok());
+    EXPECT_TRUE(nul.message().ends_with("(os error 87)")) << nul.message();
+
+    const Status bad_folder = start_detached("cmd.exe", {{"/c"}, {"exit"}}, L"C:\\no-such-folder", CREATE_NO_WINDOW);
+    ASSERT_FALSE(bad_folder.ok());
+    EXPECT_TRUE(bad_folder.message().find("(os error ") != std::string::npos) << bad_folder.message();
+
+    EXPECT_TRUE(start_detached("cmd.exe", {{"/c"}, {"exit"}}, temp_dir(), CREATE_NO_WINDOW).ok());
+}
+
+}  // namespace
+}  // namespace gloamrift

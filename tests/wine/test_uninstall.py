@@ -1,0 +1,204 @@
+"""The silent uninstall of the shipped installer under Wine: what it deletes, what it leaves,
+and the folder removal after it has ended, with the guard for folders that are not ours."""
+import shutil
+import tempfile
+from pathlib import Path
+
+from tests.wine.harness import DATA_DIR, SETUP_EXE, TEMP, UNINSTALL_KEY, PrefixTestCase, wait_until
+
+UNINSTALLER = "Uninstall Gloamrift.exe"
+
+
+def uninstalled_line(folder, data_removed=False):
+    return f"uninstalled from {folder} (data removed: {'true' if data_removed else 'false'})"
+
+
+class UninstallTestCase(PrefixTestCase):
+    def setUp(self):
+        self.prefix.clear_log()
+        shutil.rmtree(self.prefix.unix(DATA_DIR), ignore_errors=True)  # links inside go as links
+
+    def install(self, folder):
+        self.assertEqual(self.prefix.setup("/S", "/D=" + folder), 0)
+        return self.prefix.unix(folder)
+
+    def uninstall(self, folder, *args, env=None):
+        """Runs the installed uninstaller silently; returns its exit code."""
+        result = self.prefix.run(folder + "\\" + UNINSTALLER, "--uninstall", "/S", *args, env=env)
+        return result.returncode
+
+    def assertGoneSoon(self, path):
+        self.assertTrue(wait_until(lambda: not Path(path).exists(), timeout=20), f"{path} is still there")
+
+
+class SilentUninstallTest(UninstallTestCase):
+    def test_removes_game_shortcuts_and_record_then_the_folder(self):
+        folder = r"C:\Games\Full Uninstall"
+        root = self.install(folder)
+        links = self.prefix.unix(r"C:\Links")
+        links.mkdir(exist_ok=True)
+        for name in ("A.lnk", "B.lnk", "kept.lnk"):
+            (links / name).write_bytes(b"L")
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", r"|C:\Links\A.lnk||C:\Links\B.lnk|C:\Links\missing.lnk|")
+        data = self.prefix.unix(DATA_DIR)
+        data.mkdir(parents=True, exist_ok=True)
+        (data / "progress.json").write_text("{}")
+
+        self.assertEqual(self.uninstall(folder), 0)
+        self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+        self.assertFalse((root / "Gloamrift.exe").exists())
+        self.assertEqual(sorted(p.name for p in links.iterdir()), ["kept.lnk"])
+        self.assertIsNone(self.prefix.reg_values())
+        self.assertEqual((data / "progress.json").read_text(), "{}")
+        self.assertGoneSoon(root)
+        self.assertTrue(root.parent.exists())
+
+    def test_remove_data_erases_the_saved_progress_and_only_with_the_switch(self):
+        for args, erased in (((), False), (("--remove-data",), True)):
+            with self.subTest(args=args):
+                folder = r"C:\Games\Data " + str(erased)
+                self.install(folder)
+                data = self.prefix.unix(DATA_DIR)
+                (data / "decks").mkdir(parents=True, exist_ok=True)
+                (data / "decks" / "main.json").write_text("[]")
+                (data / "collection.db").write_bytes(b"cards")
+                self.prefix.cmd(r'attrib +r "%s\collection.db"' % DATA_DIR)
+
+                self.assertEqual(self.uninstall(folder, *args), 0)
+                self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder, erased))
+                self.assertEqual(data.exists(), not erased)
+                if not erased:
+                    self.assertEqual((data / "decks" / "main.json").read_text(), "[]")
+                    self.assertEqual((data / "collection.db").read_bytes(), b"cards")
+
+    def test_a_link_in_the_data_folder_is_not_followed(self):
+        self.install(r"C:\Games\Linked")
+        outside = self.prefix.unix(r"C:\Outside")
+        (outside / "folder").mkdir(parents=True, exist_ok=True)
+        (outside / "folder" / "precious.txt").write_text("keep")
+        data = self.prefix.unix(DATA_DIR)
+        (data / "sub").mkdir(parents=True)
+        (data / "sub" / "own.json").write_text("{}")
+        # Wine shows a host link to a folder as a reparse point, as Windows shows its own
+        # links and junctions. (A host link to a file looks like a plain file to Wine, and
+        # deleting it deletes its target, so that case cannot be shown here.)
+        (data / "sub" / "folder-link").symlink_to(outside / "folder")
+
+        self.assertEqual(self.uninstall(r"C:\Games\Linked", "--remove-data"), 0)
+        self.assertEqual((outside / "folder" / "precious.txt").read_text(), "keep")
+        self.assertFalse((data / "sub" / "own.json").exists())
+
+    def test_read_only_game_file_is_deleted(self):
+        folder = r"C:\Games\Read Only"
+        root = self.install(folder)
+        self.prefix.cmd(r'attrib +r "%s\Gloamrift.exe"' % folder)
+        self.assertEqual(self.uninstall(folder), 0)
+        self.assertFalse((root / "Gloamrift.exe").exists())
+        self.assertGoneSoon(root)
+
+    def test_without_a_folder_in_the_record_the_uninstallers_folder_is_used(self):
+        links = self.prefix.unix(r"C:\Links")
+        links.mkdir(exist_ok=True)
+        cases = (
+            ("no key", r"C:\Games\No Key", lambda: self.prefix.reg_delete_key(), False),
+            ("shortcuts only", r"C:\Games\Shortcuts Only", self.record_with_shortcuts_only, True),
+            ("wrong type", r"C:\Games\Wrong Type", self.record_with_dword_location, False),
+        )
+        for name, folder, change_record, shortcut_deleted in cases:
+            with self.subTest(name):
+                root = self.install(folder)
+                (links / "only.lnk").write_bytes(b"L")
+                change_record()
+                self.assertEqual(self.uninstall(folder), 0)
+                self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+                self.assertFalse((root / "Gloamrift.exe").exists())
+                self.assertEqual((links / "only.lnk").exists(), not shortcut_deleted)
+                self.assertIsNone(self.prefix.reg_values())
+                self.assertGoneSoon(root)
+
+    def record_with_shortcuts_only(self):
+        self.prefix.reg_delete_key()
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", r"C:\Links\only.lnk")
+
+    def record_with_dword_location(self):
+        self.prefix.reg_delete_key()
+        self.prefix.reg_add(UNINSTALL_KEY, "InstallLocation", "1", kind="REG_DWORD")
+
+    def test_recorded_folder_that_no_longer_exists(self):
+        folder = r"C:\Games\Recorded Elsewhere"
+        self.install(r"C:\Games\Actual")
+        self.prefix.reg_add(UNINSTALL_KEY, "InstallLocation", folder)
+        self.assertEqual(self.uninstall(r"C:\Games\Actual"), 0)
+        self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+        self.assertIsNone(self.prefix.reg_values())
+        self.assertTrue(self.prefix.unix(r"C:\Games\Actual\Gloamrift.exe").exists())
+
+    def test_temporary_copy_without_a_record_finds_no_installation(self):
+        self.prefix.reg_delete_key()
+        temp = self.prefix.unix(TEMP)
+        copy = temp / "Gloamrift-Uninstall.exe"
+        shutil.copyfile(SETUP_EXE, copy)
+        sentinel = temp / "Gloamrift.exe"
+        sentinel.write_bytes(b"not the game")
+        self.addCleanup(sentinel.unlink, missing_ok=True)
+        result = self.prefix.run(TEMP + r"\Gloamrift-Uninstall.exe", "--uninstall", "/S")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(self.prefix.log_lines()[-1], "Gloamrift install not found")
+        self.assertEqual(sentinel.read_bytes(), b"not the game")
+        self.assertTrue(copy.exists())
+
+
+class FolderRemovalGuardTest(UninstallTestCase):
+    """The removal after exit takes the whole folder only when it holds nothing but ours."""
+
+    def test_folders_with_more_than_ours_keep_everything_but_the_uninstaller(self):
+        for folder, extra in ((r"C:\Guard\User File", "notes.txt"), (r"C:\Guard\User Folder", "saves")):
+            with self.subTest(folder=folder):
+                root = self.install(folder)
+                if extra == "saves":
+                    (root / extra).mkdir()
+                    (root / extra / "slot1").write_text("mine")
+                else:
+                    (root / extra).write_text("mine")
+                self.assertEqual(self.uninstall(folder), 0)
+                self.assertGoneSoon(root / UNINSTALLER)
+                self.assertEqual(sorted(p.name for p in root.iterdir()), [extra])
+
+    def test_drive_root_is_never_removed(self):
+        drive = Path(tempfile.mkdtemp(prefix="gloamrift-root-"))
+        self.addCleanup(shutil.rmtree, drive, ignore_errors=True)
+        letter = self.prefix.root / "dosdevices" / "r:"
+        letter.unlink(missing_ok=True)
+        letter.symlink_to(drive)
+        self.addCleanup(letter.unlink)
+        self.install("R:\\")
+        self.assertEqual(self.uninstall("R:\\"), 0)
+        self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line("R:\\"))
+        self.assertTrue(wait_until(lambda: not (drive / UNINSTALLER).exists(), timeout=20))
+        self.assertTrue(drive.is_dir())
+        self.assertEqual(list(drive.iterdir()), [])
+
+    def test_percent_and_exclamation_marks_in_the_name_never_reach_another_folder(self):
+        victim = self.prefix.unix(r"C:\Victim")
+        victim.mkdir(exist_ok=True)
+        (victim / "precious.txt").write_text("keep")
+        # Expanded by cmd.exe, either name would read C:\Guard\Marks\..\..\Victim.
+        env = {"GLOAMRIFT_VICTIM": r"..\..\Victim"}
+        cases = (
+            # A name with '%' cannot be passed to cmd.exe unexpanded: the folder is left, empty.
+            (r"C:\Guard\Marks\%GLOAMRIFT_VICTIM%", False),
+            (r"C:\Guard\Marks\!GLOAMRIFT_VICTIM!", True),
+            (r"C:\Guard\Marks\a!b!c %TEMP% d", False),
+        )
+        for folder, removed in cases:
+            with self.subTest(folder=folder):
+                root = self.install(folder)
+                self.assertEqual(self.uninstall(folder, env=env), 0)
+                self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+                if removed:
+                    self.assertGoneSoon(root)
+                else:
+                    self.assertGoneSoon(root / UNINSTALLER)
+                    self.assertEqual(list(root.iterdir()), [])
+                self.assertEqual((victim / "precious.txt").read_text(), "keep")
+                self.assertTrue(self.prefix.unix(TEMP).is_dir())
