@@ -1,6 +1,7 @@
 # The installer: Gloamrift-Setup.exe, a static 64-bit GUI program that carries the game.
 
 configure_file(src/core/payload_figures.h.in ${CMAKE_CURRENT_BINARY_DIR}/generated/core/payload_figures.h @ONLY)
+include(${CMAKE_SOURCE_DIR}/cmake/embed_pages.cmake)
 
 # Everything but the entry point and the embedded files, so in-process tests under Wine
 # link the same code.
@@ -22,18 +23,27 @@ add_library(setup_engine STATIC
   src/engine/stop_game.cpp
   src/engine/uninstall.cpp
   src/shell/bootstrap.cpp
+  src/shell/command_bridge.cpp
+  src/shell/page_files.cpp
+  src/shell/setup_window.cpp
+  src/shell/web_view_host.cpp
+  src/shell/webview2_environment_options.cpp
+  src/shell/webview2_loader.cpp
+  src/shell/webview2_runtime_search.cpp
 )
-target_include_directories(setup_engine PUBLIC src ${CMAKE_CURRENT_BINARY_DIR}/generated)
-target_link_libraries(setup_engine PUBLIC setup_pure shell32 ole32 shlwapi advapi32)
+# The WebView2 declarations are included by their own names from the shell folder.
+target_include_directories(setup_engine PUBLIC src src/shell ${CMAKE_CURRENT_BINARY_DIR}/generated ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(setup_engine PUBLIC setup_pure json_headers shell32 ole32 uuid shlwapi advapi32 user32 gdi32 dwmapi)
 
-# The game and the licence, included by the assembler. Tests link this too, so they write
-# the real payload.
-add_library(setup_embedded OBJECT src/core/embedded_files.S)
+# The game, the licence and the page files, included by the assembler. Tests link this too,
+# so they write the real payload.
+add_library(setup_embedded OBJECT src/core/embedded_files.S ${GLOAMRIFT_PAGES_GENERATED}/page_files.S)
 target_compile_definitions(setup_embedded PRIVATE
   GLOAMRIFT_PAYLOAD_FILE="${GLOAMRIFT_PAYLOAD_FILE}"
   GLOAMRIFT_LICENSE_FILE="${CMAKE_SOURCE_DIR}/LICENSE.txt")
 set_source_files_properties(src/core/embedded_files.S PROPERTIES
   OBJECT_DEPENDS "${GLOAMRIFT_PAYLOAD_FILE};${CMAKE_SOURCE_DIR}/LICENSE.txt")
+set_source_files_properties(${GLOAMRIFT_PAGES_GENERATED}/page_files.S PROPERTIES OBJECT_DEPENDS "${GLOAMRIFT_PAGE_FILES}")
 add_dependencies(setup_embedded payload)
 
 add_executable(gloamrift_setup WIN32 src/core/entry.cpp res/setup.rc)
