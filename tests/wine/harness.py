@@ -68,7 +68,11 @@ class Prefix:
         self.root = Path(tempfile.mkdtemp(prefix="gloamrift-wine-"))
         self.root.rmdir()
         _clone(_template_prefix(), self.root)
-        self.env = dict(os.environ, WINEPREFIX=str(self.root), WINEDEBUG="-all")
+        # These tests are about the silent roads and the hand-over; a run that reaches the
+        # interactive road meets a web runtime that refuses to start and ends at once with
+        # 101 (the interactive road has tests of its own in tests/shell).
+        self.env = dict(os.environ, WINEPREFIX=str(self.root), WINEDEBUG="-all",
+                        GLOAMRIFT_WV2_STANDIN_FAIL="environment")
 
     def close(self):
         _dispose(self.root)

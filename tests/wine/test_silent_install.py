@@ -48,6 +48,7 @@ def end_processes(processes):
 class SilentInstallTest(PrefixTestCase):
     def setUp(self):
         self.prefix.clear_log()
+        self.prefix.reg_delete_key()  # no recorded installation to fall back to
 
     def assertInstalled(self, folder):
         root = self.prefix.unix(folder)
@@ -114,7 +115,8 @@ class SilentInstallTest(PrefixTestCase):
         result = self.prefix.run(SETUP_EXE, "--SILENT")  # not a silent switch: the interactive road
         self.assertEqual(result.returncode, 101)
         self.assertTrue(result.stderr.decode().startswith("Gloamrift Setup failed to start: "), result.stderr)
-        self.assertEqual(self.prefix.log_lines(), [first_line("--SILENT"), "opening UI"])
+        self.assertEqual(self.prefix.log_lines()[:3], [first_line("--SILENT"), "opening UI", "building window"])
+        self.assertTrue(self.prefix.log_lines()[3].startswith("window build failed: "))
 
     def test_reinstall_replaces_the_game_and_leaves_other_files(self):
         folder = r"C:\Games\Reinstall"
@@ -186,14 +188,16 @@ class RelocationTest(PrefixTestCase):
     def test_hand_over_to_the_temporary_copy(self):
         self.assertEqual(self.prefix.setup("--uninstall", program=self.uninstaller), 0)
         expected = [first_line("--uninstall"), first_line("--uninstall", "--from-temp"), "opening UI"]
-        self.assertEqual(wait_until(lambda: self.prefix.log_lines() if len(self.prefix.log_lines()) >= 3 else None),
-                         expected)
+        # The copy ends where the web runtime refuses to start; wait for its last line.
+        lines = wait_until(lambda: [line for line in self.prefix.log_lines() if line.startswith("window build failed")] and
+                           self.prefix.log_lines())
+        self.assertEqual(lines[:3], expected)
         self.assertSameFile(self.copy, SETUP_EXE)
 
     def test_from_temp_and_silent_runs_never_hand_over(self):
         result = self.prefix.run(self.uninstaller, "--uninstall", "--from-temp")
         self.assertEqual(result.returncode, 101)
-        self.assertEqual(self.prefix.log_lines(), [first_line("--uninstall", "--from-temp"), "opening UI"])
+        self.assertEqual(self.prefix.log_lines()[:2], [first_line("--uninstall", "--from-temp"), "opening UI"])
         self.assertFalse(self.copy.exists())
 
     @unittest.skipUnless(os.environ.get("DISPLAY"), "the stand-in game needs a display (run under xvfb-run)")
@@ -204,7 +208,7 @@ class RelocationTest(PrefixTestCase):
             self.assertTrue(wait_until(lambda: game_processes(self.prefix, r"\Gloamrift-Uninstall.exe")))
             result = self.prefix.run(self.uninstaller, "--uninstall")
             self.assertEqual(result.returncode, 101)  # went on in place, to the interactive road
-            self.assertEqual(self.prefix.log_lines(), [first_line("--uninstall"), "opening UI"])
+            self.assertEqual(self.prefix.log_lines()[:2], [first_line("--uninstall"), "opening UI"])
         finally:
             end_processes(game_processes(self.prefix, r"\Gloamrift-Uninstall.exe"))
             holder.wait()
