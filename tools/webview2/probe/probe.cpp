@@ -365,7 +365,9 @@ HWND create_window()
     RegisterClassExW(&window_class);
     RECT frame{0, 0, 640, 400};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    return CreateWindowExW(0, window_class.lpszClassName, L"WebView2 probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+    // Not shown: the web view needs a parent window, not a visible one, and Wine without a window
+    // manager takes seconds to destroy a visible one.
+    return CreateWindowExW(0, window_class.lpszClassName, L"WebView2 probe", WS_OVERLAPPEDWINDOW,
                            CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                            nullptr, nullptr, window_class.hInstance, nullptr);
 }
