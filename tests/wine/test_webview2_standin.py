@@ -181,11 +181,21 @@ class StandinRoundTripTest(unittest.TestCase):
         self.assertIn('"contentType":"text/html"', self.probe.first('message: {"kind":"hello"'))
         self.assertIn('"rgb(5, 4, 10)"', self.probe.first("execute script: 0x00000000 "))
 
-    def test_navigation_events_bracket_the_load(self):
-        self.assertEqual(self.probe.first("navigation starting: "), ORIGIN + "index.html user=0")
-        self.assertEqual(self.probe.first("navigation completed: "), "success=1 status=0")
+    def test_navigation_events_bracket_each_load(self):
+        navigations = [line for line in self.probe.lines if line.startswith("navigation ")]
+        # The host's Navigate, then the page's own location.assign.
+        self.assertEqual(navigations, [
+            "navigation starting: " + ORIGIN + "index.html user=0",
+            "navigation completed: success=1 status=0",
+            "navigation starting: " + ORIGIN + "index.html?again user=0",
+            "navigation completed: success=1 status=0",
+        ])
         self.assertLess(self.probe.index("navigation starting: "), self.probe.index("resource: GET " + ORIGIN + "index.html"))
         self.assertLess(self.probe.index("resource: GET " + ORIGIN + "app.js"), self.probe.index("navigation completed: "))
+        self.assertIn("resource: GET " + ORIGIN + "index.html?again -> 200 text/html", self.probe.lines)
+        # The new document got the document-creation script and the message channel again.
+        self.assertIn('message: {"kind":"hello","order":["document-created","page-script"],"contentType":"text/html"}'
+                      f" string=<0x80070057> source={ORIGIN}index.html?again", self.probe.lines)
 
     def test_document_created_script_runs_before_the_page_script(self):
         self.assertTrue(self.probe.first("script added: "))

@@ -197,9 +197,10 @@ void WebView::on_started_navigating(const Json& params)
         host_navigation_starting_ = false;  // already announced by Navigate
         return;
     }
+    // DevTools does not say whether a user gesture started it; reported as not.
     const UINT64 id = next_navigation_id_++;
     const auto args = com_ptr<NavigationStartingArgs>::attach(
-        new NavigationStartingArgs(to_wide(params.value("url", std::string())), /*user_initiated=*/true, id));
+        new NavigationStartingArgs(to_wide(params.value("url", std::string())), /*user_initiated=*/false, id));
     pending_navigation_ = id;
     navigation_starting_.raise(static_cast<ICoreWebView2*>(this), args.get());
     if (args->cancelled())

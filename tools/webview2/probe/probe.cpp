@@ -6,7 +6,8 @@
 //
 // It serves a small site from memory under https://gloamrift.setup/ (the origin the tests use
 // for an application-private site), adds a document-creation script, navigates, answers the
-// page's messages, runs scripts, handles a window.open, captures the page as PNG and quits.
+// page's messages, runs scripts, handles a window.open, captures the page as PNG, lets the page
+// navigate by itself once more and quits.
 // Exit codes: 0 done, 1 a step failed, 2 timed out, 3 no runtime.
 #include "shell/com_ptr.h"
 #include "shell/webview2_api.h"
@@ -197,13 +198,15 @@ private:
                                               .get(),
                                           &token);
         web_view_->add_NavigationCompleted(make_callback<ICoreWebView2NavigationCompletedEventHandler>(
-                                               [](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
+                                               [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
                                                    BOOL success = FALSE;
                                                    COREWEBVIEW2_WEB_ERROR_STATUS status{};
                                                    args->get_IsSuccess(&success);
                                                    args->get_WebErrorStatus(&status);
                                                    print(L"navigation completed: success=" + std::to_wstring(success) +
                                                          L" status=" + std::to_wstring(status));
+                                                   if (page_navigated_)
+                                                       finish(0);
                                                })
                                                .get(),
                                            &token);
@@ -310,7 +313,7 @@ private:
         if (!new_window_seen_ || !window_open_returned_)
             return;
         if (options_.capture_path.empty())
-            return finish(0);
+            return navigate_from_the_page();
         com_ptr<IStream> file;
         const HRESULT opened = SHCreateStreamOnFileEx(options_.capture_path.c_str(),
                                                       STGM_CREATE | STGM_WRITE | STGM_SHARE_DENY_WRITE,
@@ -328,10 +331,17 @@ private:
                 if (FAILED(result))
                     return fail(L"capture", result);
                 print(L"capture: ok");
-                finish(0);
+                navigate_from_the_page();
             }).get());
         if (FAILED(started))
             fail(L"capture", started);
+    }
+
+    // The page moves on by itself; the host hears of it as of its own navigations.
+    void navigate_from_the_page()
+    {
+        page_navigated_ = true;
+        web_view_->ExecuteScript((L"location.assign('" + std::wstring(origin) + L"index.html?again')").c_str(), nullptr);
     }
 
     HWND window_;
@@ -342,6 +352,7 @@ private:
     int replies_ = 0;
     bool new_window_seen_ = false;
     bool window_open_returned_ = false;
+    bool page_navigated_ = false;
 };
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
