@@ -6,13 +6,14 @@
 #include <shellapi.h>
 
 #include <charconv>
+#include <chrono>
 #include <optional>
 
 namespace
 {
 constexpr char python[] = "/usr/bin/python3";
 constexpr char chromium[] = "/usr/bin/chromium";
-constexpr int startup_timeout_ms = 40'000;
+constexpr std::chrono::seconds startup_timeout{40};
 
 // The supervisor script travels inside this library as a resource; it is written into the
 // profile folder at each start.
@@ -95,23 +96,22 @@ bool socket_pair(unique_socket* ours, unique_socket* theirs)
     return *ours && SetHandleInformation(reinterpret_cast<HANDLE>(ours->get()), HANDLE_FLAG_INHERIT, 0);
 }
 
-std::optional<std::string> read_line(SOCKET socket, int timeout_ms)
+std::optional<std::string> read_line(SOCKET socket, std::chrono::steady_clock::duration timeout)
 {
+    using std::chrono::microseconds;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string line;
-    const DWORD deadline = GetTickCount() + static_cast<DWORD>(timeout_ms);
     for (;;)
     {
-        const auto now = static_cast<long>(GetTickCount() - deadline);
-        if (now >= 0)
+        const auto left = std::chrono::duration_cast<microseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
             return std::nullopt;
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(socket, &readable);
-        timeval wait{static_cast<long>(-now / 1000), static_cast<long>((-now % 1000) * 1000)};
-        if (select(0, &readable, nullptr, nullptr, &wait) <= 0)
-            return std::nullopt;
+        timeval wait{static_cast<long>(left / 1'000'000), static_cast<long>(left % 1'000'000)};
         char c = 0;
-        if (::recv(socket, &c, 1, 0) != 1)
+        if (select(0, &readable, nullptr, nullptr, &wait) <= 0 || ::recv(socket, &c, 1, 0) != 1)
             return std::nullopt;
         if (c == '\n')
             return line;
@@ -197,7 +197,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
     const unique_handle process_handle{started.hProcess};
     supervisor_end.reset();
 
-    const std::optional<std::string> line = read_line(process->supervisor_link_.get(), startup_timeout_ms);
+    const std::optional<std::string> line = read_line(process->supervisor_link_.get(), startup_timeout);
     const size_t space = line ? line->find(' ') : std::string::npos;
     if (space == std::string::npos)
     {
