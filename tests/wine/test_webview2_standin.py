@@ -8,11 +8,13 @@ import json
 import os
 import pathlib
 import shutil
+import socket
 import struct
 import subprocess
 import tempfile
 import time
 import unittest
+import urllib.request
 import zlib
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
@@ -256,6 +258,21 @@ class StandinRoundTripTest(unittest.TestCase):
         self.assertEqual(users, [], "Chromium outlived the probe")
 
 
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def json_list(port):
+    """The pages a debugger sees on the port; none while nothing listens there."""
+    try:
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=1) as answer:
+            return json.load(answer)
+    except OSError:
+        return []
+
+
 def using_profile(pid, profile):
     try:
         with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
@@ -292,6 +309,31 @@ class StandinSetupTest(unittest.TestCase):
                     self.assertLess(run.index(before), run.index(failure))
                 else:
                     self.assertFalse([line for line in run.lines if line.startswith("controller")])
+
+    def test_remote_debugging_port_from_the_browser_arguments(self):
+        log = self.prefix.path / "drive_c" / "standin-log.jsonl"
+        env = dict(self.prefix.env, GLOAMRIFT_WV2_STANDIN_LOG=r"C:\standin-log.jsonl")
+        port = free_port()
+        arguments = f"--remote-debugging-port={port} --remote-allow-origins=*"
+        with tempfile.TemporaryFile() as output:
+            probe = subprocess.Popen(["wine", str(PROBE), f"--browser-arguments={arguments}"],
+                                     env=env, stdout=output, stderr=output)
+            # While the probe runs, its page is open to a debugger on the port it asked for.
+            pages = []
+            while probe.poll() is None and not any(ORIGIN in page.get("url", "") for page in pages):
+                pages = json_list(port)
+                time.sleep(0.2)
+            self.assertEqual(probe.wait(timeout=PROBE_SECONDS), 0)
+        self.assertTrue(any(page.get("url", "").startswith(ORIGIN) for page in pages), pages)
+
+        # An empty port would leave Chromium without DevTools; the stand-in still gets its own.
+        log.unlink()
+        empty = ProbeRun(self.prefix, "--browser-arguments=--remote-debugging-port=", extra_env={
+            "GLOAMRIFT_WV2_STANDIN_LOG": r"C:\standin-log.jsonl"})
+        self.assertEqual(empty.exit_code, 0, empty.transcript)
+        records = [json.loads(line) for line in log.read_text(encoding="utf-8").splitlines()]
+        self.assertEqual(records[0]["browser_arguments"], "--remote-debugging-port=")
+        self.assertNotIn("--remote-debugging-port=", records[1]["command"])
 
     def test_runtime_is_found_only_where_edgeupdate_records_it(self):
         x64 = "EBWebView/x64/EmbeddedBrowserWebView.dll"

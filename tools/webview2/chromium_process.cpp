@@ -76,6 +76,15 @@ std::vector<std::string> split_arguments(const std::wstring& text)
     return result;
 }
 
+bool is_unusable_port_switch(const std::string& argument)
+{
+    constexpr std::string_view port_switch = "--remote-debugging-port=";
+    if (!argument.starts_with(port_switch))
+        return false;
+    const std::string_view port = std::string_view(argument).substr(port_switch.size());
+    return port.empty() || port.find_first_not_of("0123456789") != std::string_view::npos;
+}
+
 // A connected pair of loopback sockets: one end for us, one for the supervisor's standard
 // input and output.
 bool socket_pair(unique_socket* ours, unique_socket* theirs)
@@ -140,7 +149,14 @@ std::vector<std::string> chromium_command(const std::string& unix_profile_folder
     if (!language.empty())
         command.push_back("--lang=" + to_utf8(language));
     for (std::string& argument : split_arguments(browser_arguments))
+    {
+        // The stand-in needs DevTools whatever the host asks for (the runtime talks to its
+        // browser over a pipe of its own): a port switch Chromium would take as "no DevTools at
+        // all", such as an empty one, leaves ours in force.
+        if (is_unusable_port_switch(argument))
+            continue;
         command.push_back(std::move(argument));
+    }
     command.push_back("about:blank");
     return command;
 }
