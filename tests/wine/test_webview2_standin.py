@@ -214,6 +214,7 @@ class StandinRoundTripTest(unittest.TestCase):
     def test_messages_to_the_page(self):
         self.assertEqual(self.probe.first("post json: "), "0x00000000")
         self.assertEqual(self.probe.first("post string: "), "0x00000000")
+        self.assertEqual(self.probe.first("post from another thread: "), "0x8001010E")  # RPC_E_WRONG_THREAD
         # The page echoes what its "message" listener got, and that the event came from chrome.webview.
         self.assertIn('message: {"kind":"received","data":{"kind":"echo","n":42},"fromWebview":true}'
                       " string=<0x80070057> source=" + ORIGIN + "index.html", self.probe.lines)

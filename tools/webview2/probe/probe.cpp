@@ -21,6 +21,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace
 {
@@ -286,6 +287,10 @@ private:
         {
             print(L"post json: " + hex(web_view_->PostWebMessageAsJson(L"{\"kind\":\"echo\",\"n\":42}")));
             print(L"post string: " + hex(web_view_->PostWebMessageAsString(L"echo text")));
+            // Only the UI thread may use the web view.
+            HRESULT from_worker = S_OK;
+            std::thread([&] { from_worker = web_view_->PostWebMessageAsString(L"from a worker"); }).join();
+            print(L"post from another thread: " + hex(from_worker));
         }
         else if (json.find(L"\"kind\":\"received\"") != std::wstring::npos && ++replies_ == 2)
         {
