@@ -6,13 +6,14 @@
 #include <shellapi.h>
 
 #include <charconv>
+#include <chrono>
 #include <optional>
 
 namespace
 {
 constexpr char python[] = "/usr/bin/python3";
 constexpr char chromium[] = "/usr/bin/chromium";
-constexpr int startup_timeout_ms = 40'000;
+constexpr std::chrono::seconds startup_timeout{40};
 
 // The supervisor script travels inside this library as a resource; it is written into the
 // profile folder at each start.
@@ -75,6 +76,15 @@ std::vector<std::string> split_arguments(const std::wstring& text)
     return result;
 }
 
+bool is_unusable_port_switch(const std::string& argument)
+{
+    constexpr std::string_view port_switch = "--remote-debugging-port=";
+    if (!argument.starts_with(port_switch))
+        return false;
+    const std::string_view port = std::string_view(argument).substr(port_switch.size());
+    return port.empty() || port.find_first_not_of("0123456789") != std::string_view::npos;
+}
+
 // A connected pair of loopback sockets: one end for us, one for the supervisor's standard
 // input and output.
 bool socket_pair(unique_socket* ours, unique_socket* theirs)
@@ -95,23 +105,22 @@ bool socket_pair(unique_socket* ours, unique_socket* theirs)
     return *ours && SetHandleInformation(reinterpret_cast<HANDLE>(ours->get()), HANDLE_FLAG_INHERIT, 0);
 }
 
-std::optional<std::string> read_line(SOCKET socket, int timeout_ms)
+std::optional<std::string> read_line(SOCKET socket, std::chrono::steady_clock::duration timeout)
 {
+    using std::chrono::microseconds;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string line;
-    const DWORD deadline = GetTickCount() + static_cast<DWORD>(timeout_ms);
     for (;;)
     {
-        const auto now = static_cast<long>(GetTickCount() - deadline);
-        if (now >= 0)
+        const auto left = std::chrono::duration_cast<microseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
             return std::nullopt;
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(socket, &readable);
-        timeval wait{static_cast<long>(-now / 1000), static_cast<long>((-now % 1000) * 1000)};
-        if (select(0, &readable, nullptr, nullptr, &wait) <= 0)
-            return std::nullopt;
+        timeval wait{static_cast<long>(left / 1'000'000), static_cast<long>(left % 1'000'000)};
         char c = 0;
-        if (::recv(socket, &c, 1, 0) != 1)
+        if (select(0, &readable, nullptr, nullptr, &wait) <= 0 || ::recv(socket, &c, 1, 0) != 1)
             return std::nullopt;
         if (c == '\n')
             return line;
@@ -140,7 +149,14 @@ std::vector<std::string> chromium_command(const std::string& unix_profile_folder
     if (!language.empty())
         command.push_back("--lang=" + to_utf8(language));
     for (std::string& argument : split_arguments(browser_arguments))
+    {
+        // The stand-in needs DevTools whatever the host asks for (the runtime talks to its
+        // browser over a pipe of its own): a port switch Chromium would take as "no DevTools at
+        // all", such as an empty one, leaves ours in force.
+        if (is_unusable_port_switch(argument))
+            continue;
         command.push_back(std::move(argument));
+    }
     command.push_back("about:blank");
     return command;
 }
@@ -197,7 +213,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
     const unique_handle process_handle{started.hProcess};
     supervisor_end.reset();
 
-    const std::optional<std::string> line = read_line(process->supervisor_link_.get(), startup_timeout_ms);
+    const std::optional<std::string> line = read_line(process->supervisor_link_.get(), startup_timeout);
     const size_t space = line ? line->find(' ') : std::string::npos;
     if (space == std::string::npos)
     {

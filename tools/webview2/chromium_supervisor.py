@@ -6,27 +6,50 @@ DevTools endpoint ("PORT PATH") to standard output, then waits for standard inpu
 happens when the Windows process goes away, however it ends (Wine closes its sockets), and the
 script then ends Chromium with its whole process group.
 
+Chromium announces its endpoint in DevToolsActivePort only when it picked the port itself
+(--remote-debugging-port=0); for a port the host asked for, its HTTP endpoint names the path.
+
 Arguments: PROFILE_DIR CHROMIUM [CHROMIUM_ARGUMENTS...]
 """
+import json
 import os
 import signal
 import subprocess
 import sys
 import time
+import urllib.parse
+import urllib.request
 
 STARTUP_SECONDS = 30
 
 
-def wait_for_endpoint(port_file, chromium):
+def requested_port(command):
+    """The port of the last --remote-debugging-port switch, the one Chromium uses."""
+    ports = [argument.split("=", 1)[1] for argument in command if argument.startswith("--remote-debugging-port=")]
+    return ports[-1] if ports else "0"
+
+
+def announced_endpoint(port_file):
+    with open(port_file, encoding="utf-8") as lines:
+        port, path = (lines.read().split("\n") + ["", ""])[:2]
+    return (port, path) if port and path else None
+
+
+def queried_endpoint(port):
+    with urllib.request.urlopen("http://127.0.0.1:%s/json/version" % port, timeout=1) as answer:
+        url = json.load(answer)["webSocketDebuggerUrl"]
+    return port, urllib.parse.urlsplit(url).path
+
+
+def wait_for_endpoint(port_file, port, chromium):
     deadline = time.monotonic() + STARTUP_SECONDS
     while time.monotonic() < deadline:
         try:
-            with open(port_file, encoding="utf-8") as lines:
-                port, path = (lines.read().split("\n") + ["", ""])[:2]
-            if port and path:
-                return port, path
-        except FileNotFoundError:
-            pass
+            endpoint = announced_endpoint(port_file) if port == "0" else queried_endpoint(port)
+            if endpoint:
+                return endpoint
+        except (OSError, ValueError, KeyError):
+            pass  # not up yet
         if chromium.poll() is not None:
             return None
         time.sleep(0.05)
@@ -65,7 +88,7 @@ def main():
         # Wine hands its sockets over non-blocking; this script wants to block on them.
         os.set_blocking(0, True)
         os.set_blocking(1, True)
-        endpoint = wait_for_endpoint(port_file, chromium)
+        endpoint = wait_for_endpoint(port_file, requested_port(command), chromium)
         if endpoint is None:
             return 1
         os.write(1, ("%s %s\n" % endpoint).encode())

@@ -2,11 +2,6 @@
 
 #include "event_handlers.h"
 
-namespace
-{
-const HRESULT closed_result = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-}
-
 double window_scale(HWND window)
 {
     const UINT dpi = window ? GetDpiForWindow(window) : 0;
@@ -18,6 +13,13 @@ Controller::Controller(com_ptr<WebView> web_view, HWND parent, const RECT& bound
 {
 }
 
+HRESULT Controller::usable() const
+{
+    if (GetCurrentThreadId() != ui_thread_id_)
+        return RPC_E_WRONG_THREAD;
+    return closed_ ? HRESULT_FROM_WIN32(ERROR_INVALID_STATE) : S_OK;
+}
+
 HRESULT Controller::get_IsVisible(BOOL* visible)
 {
     return write_out(visible, visible_);
@@ -25,8 +27,8 @@ HRESULT Controller::get_IsVisible(BOOL* visible)
 
 HRESULT Controller::put_IsVisible(BOOL visible)
 {
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     visible_ = visible;
     return S_OK;
 }
@@ -38,8 +40,8 @@ HRESULT Controller::get_Bounds(RECT* bounds)
 
 HRESULT Controller::put_Bounds(RECT bounds)
 {
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     bounds_ = bounds;
     web_view_->set_bounds(bounds_, window_scale(parent_));
     return S_OK;
@@ -52,8 +54,8 @@ HRESULT Controller::get_ZoomFactor(double* zoom)
 
 HRESULT Controller::put_ZoomFactor(double zoom)
 {
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     if (!(zoom > 0))
         return E_INVALIDARG;
     zoom_ = zoom;
@@ -79,7 +81,7 @@ HRESULT Controller::SetBoundsAndZoomFactor(RECT bounds, double zoom)
 
 HRESULT Controller::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON)
 {
-    return closed_ ? closed_result : S_OK;
+    return usable();
 }
 
 HRESULT Controller::add_MoveFocusRequested(ICoreWebView2MoveFocusRequestedEventHandler* handler, EventRegistrationToken* token)
@@ -129,19 +131,21 @@ HRESULT Controller::get_ParentWindow(HWND* parent)
 
 HRESULT Controller::put_ParentWindow(HWND parent)
 {
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     parent_ = parent;
     return S_OK;
 }
 
 HRESULT Controller::NotifyParentWindowPositionChanged()
 {
-    return closed_ ? closed_result : S_OK;
+    return usable();
 }
 
 HRESULT Controller::Close()
 {
+    if (GetCurrentThreadId() != ui_thread_id_)
+        return RPC_E_WRONG_THREAD;
     if (!closed_)
     {
         closed_ = true;
@@ -165,8 +169,8 @@ HRESULT Controller::get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* color)
 
 HRESULT Controller::put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color)
 {
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     // As with the runtime: opaque or fully transparent, nothing in between.
     if (color.A != 0 && color.A != 255)
         return E_INVALIDARG;

@@ -43,7 +43,11 @@ public:
     HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) override;
 
 private:
+    // As WebView::usable().
+    [[nodiscard]] HRESULT usable() const;
+
     com_ptr<WebView> web_view_;
+    DWORD ui_thread_id_ = GetCurrentThreadId();
     HWND parent_;
     RECT bounds_;
     BOOL visible_ = TRUE;

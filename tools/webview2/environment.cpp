@@ -11,6 +11,8 @@
 
 #include <shlobj.h>
 
+#include <filesystem>
+
 namespace
 {
 enum class ForcedFailure
@@ -47,32 +49,23 @@ const char* failure_name(ForcedFailure failure)
 }
 
 // The runtime keeps its browser profile in an "EBWebView" folder inside the user-data folder;
-// without one it uses "<program>.WebView2" next to the program.
+// without one it uses "<program>.WebView2" next to the program ("setup.exe.WebView2").
 std::wstring profile_folder(const std::wstring& user_data_folder)
 {
-    std::wstring folder = user_data_folder;
+    std::filesystem::path folder = user_data_folder;
     if (folder.empty())
     {
         wchar_t program[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, program, MAX_PATH);
         folder = std::wstring(program) + L".WebView2";
-        const size_t name = folder.find_last_of(L'\\');
-        const size_t extension = folder.rfind(L".exe.WebView2");
-        if (extension != std::wstring::npos && extension > name)
-            folder.erase(extension, 4);
     }
-    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/'))
-        folder.pop_back();
-    return folder + L"\\EBWebView";
+    return (folder / L"EBWebView").wstring();
 }
 
 // The version folder's name: this library sits in <version>\EBWebView\x64.
 std::wstring installed_version()
 {
-    std::wstring folder = library_folder();
-    for (int level = 0; level < 2; ++level)
-        folder.erase(folder.find_last_of(L'\\'));
-    return folder.substr(folder.find_last_of(L'\\') + 1);
+    return std::filesystem::path(library_folder()).parent_path().parent_path().filename().wstring();
 }
 
 // Runs on the UI thread's next message-loop turn, through a queue of its own.

@@ -5,6 +5,7 @@
 //   "create_environment": runtime_type, user_data_folder, browser_arguments, language,
 //                         target_compatible_browser_version, forced_failure
 //   "chromium":           command (the Unix argument vector), profile, error (on failure)
+//   "page":               error (Chromium refused to open the controller's page)
 //   "controller":         result (HRESULT as a number)
 //   "console":            level, text (the page's console output and uncaught exceptions)
 #pragma once

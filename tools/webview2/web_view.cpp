@@ -13,8 +13,6 @@
 
 namespace
 {
-const HRESULT closed_result = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-
 // JSON text for the page or the host; text that is not UTF-8 is repaired, never thrown over.
 std::string json_text(const Json& value)
 {
@@ -118,6 +116,13 @@ void WebView::close()
     browser_->devtools().call("Target.closeTarget", {{"targetId", page_.target_id}});
 }
 
+HRESULT WebView::usable() const
+{
+    if (GetCurrentThreadId() != ui_thread_id_)
+        return RPC_E_WRONG_THREAD;
+    return closed_ ? HRESULT_FROM_WIN32(ERROR_INVALID_STATE) : S_OK;
+}
+
 void WebView::call(const std::string& method, Json params, std::function<void(const DevToolsReply&)> on_reply)
 {
     ReplyHandler handler;
@@ -197,9 +202,10 @@ void WebView::on_started_navigating(const Json& params)
         host_navigation_starting_ = false;  // already announced by Navigate
         return;
     }
+    // DevTools does not say whether a user gesture started it; reported as not.
     const UINT64 id = next_navigation_id_++;
     const auto args = com_ptr<NavigationStartingArgs>::attach(
-        new NavigationStartingArgs(to_wide(params.value("url", std::string())), /*user_initiated=*/true, id));
+        new NavigationStartingArgs(to_wide(params.value("url", std::string())), /*user_initiated=*/false, id));
     pending_navigation_ = id;
     navigation_starting_.raise(static_cast<ICoreWebView2*>(this), args.get());
     if (args->cancelled())
@@ -307,8 +313,8 @@ HRESULT WebView::Navigate(LPCWSTR uri)
 {
     if (!uri)
         return E_POINTER;
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     // NavigationStarting is raised later, from the message loop, as the runtime does.
     const UINT64 id = next_navigation_id_++;
     browser_->ui_thread()->post([self = com_ptr<WebView>(this), target = std::wstring(uri), id] {
@@ -375,16 +381,16 @@ HRESULT WebView::NavigateToString(LPCWSTR)
 
 HRESULT WebView::Reload()
 {
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     when_scripts_registered([this] { call("Page.reload", Json::object()); });
     return S_OK;
 }
 
 HRESULT WebView::Stop()
 {
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     call("Page.stopLoading", Json::object());
     return S_OK;
 }
@@ -422,8 +428,8 @@ HRESULT WebView::AddScriptToExecuteOnDocumentCreated(LPCWSTR script,
 {
     if (!script)
         return E_POINTER;
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     register_script(
          to_utf8(script),
          [handler = com_ptr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(handler)](const DevToolsReply& reply) {
@@ -441,8 +447,8 @@ HRESULT WebView::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id)
 {
     if (!id)
         return E_POINTER;
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     call("Page.removeScriptToEvaluateOnNewDocument", {{"identifier", to_utf8(id)}});
     return S_OK;
 }
@@ -451,8 +457,8 @@ HRESULT WebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptComplet
 {
     if (!script)
         return E_POINTER;
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     call("Runtime.evaluate",
          {{"expression", to_utf8(script)}, {"returnByValue", true}, {"userGesture", true}},
          [handler = com_ptr<ICoreWebView2ExecuteScriptCompletedHandler>(handler)](const DevToolsReply& reply) {
@@ -470,8 +476,8 @@ HRESULT WebView::PostWebMessageAsJson(LPCWSTR json)
 {
     if (!json)
         return E_POINTER;
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     if (!settings_->web_messages_enabled())
         return E_ACCESSDENIED;
     const std::string text = to_utf8(json);
@@ -485,8 +491,8 @@ HRESULT WebView::PostWebMessageAsString(LPCWSTR text)
 {
     if (!text)
         return E_POINTER;
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     if (!settings_->web_messages_enabled())
         return E_ACCESSDENIED;
     post_to_page(json_text(to_utf8(text)));
@@ -509,8 +515,8 @@ HRESULT WebView::CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format
         return E_POINTER;
     if (format != COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_PNG && format != COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_JPEG)
         return E_INVALIDARG;
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     call("Page.captureScreenshot",
          {{"format", format == COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_PNG ? "png" : "jpeg"}},
          [image = com_ptr<IStream>(image),
@@ -541,8 +547,8 @@ HRESULT WebView::AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RES
         return E_POINTER;
     if (context != COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL && !fetch_resource_type(context))
         return E_INVALIDARG;
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     resource_filters_.push_back({uri, context});
     update_fetch_patterns();
     return S_OK;
@@ -552,8 +558,8 @@ HRESULT WebView::RemoveWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_
 {
     if (!uri)
         return E_POINTER;
-    if (closed_)
-        return closed_result;
+    if (const HRESULT state = usable(); FAILED(state))
+        return state;
     const auto found = std::find_if(resource_filters_.begin(), resource_filters_.end(), [&](const ResourceFilter& filter) {
         return filter.uri == uri && filter.context == context;
     });

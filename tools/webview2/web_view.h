@@ -127,6 +127,10 @@ private:
 
     WebView(std::shared_ptr<Browser> browser, PageTarget page);
 
+    // S_OK, or why the host may not use the web view now: called off the UI thread (as the
+    // runtime, RPC_E_WRONG_THREAD), or closed.
+    [[nodiscard]] HRESULT usable() const;
+
     void on_page_event(const std::string& method, const Json& params) override;
     void on_popup_created(const std::string& target_id) override;
 
@@ -149,6 +153,7 @@ private:
 
     std::shared_ptr<Browser> browser_;
     PageTarget page_;
+    DWORD ui_thread_id_ = GetCurrentThreadId();
     bool closed_ = false;
     com_ptr<Settings> settings_;
     std::wstring source_ = L"about:blank";

@@ -149,6 +149,15 @@ bool WebSocketClient::read_exact(size_t count, std::string* out)
 {
     while (received_.size() < count)
     {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(socket_.get(), &readable);
+        timeval wait{0, poll_interval_ms * 1000};
+        const int ready = select(0, &readable, nullptr, nullptr, &wait);
+        if (stopping_ || ready < 0)
+            return false;
+        if (ready == 0)
+            continue;
         char buffer[64 * 1024];
         const int got = ::recv(socket_.get(), buffer, sizeof(buffer), 0);
         if (got <= 0)
@@ -216,6 +225,6 @@ std::optional<std::string> WebSocketClient::receive()
 
 void WebSocketClient::shutdown()
 {
-    if (socket_)
-        ::shutdown(socket_.get(), SD_BOTH);
+    stopping_ = true;
+    ::shutdown(socket_.get(), SD_BOTH);
 }

@@ -6,6 +6,7 @@
 
 #include "shell/win32_owners.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,13 +51,18 @@ public:
     // Blocks for the next text message; empty once the connection is closed. One reader only.
     [[nodiscard]] std::optional<std::string> receive();
 
-    // Ends the connection; a blocked receive() returns.
+    // Ends the connection; a blocked receive() returns (within poll_interval_ms).
     void shutdown();
 
 private:
     explicit WebSocketClient(unique_socket socket) : socket_(std::move(socket)) {}
     bool send_frame(std::uint8_t opcode, std::string_view payload);
     bool read_exact(size_t count, std::string* out);
+
+    // Under Wine, shutdown() does not wake a recv() blocked in another thread, so the reader
+    // waits in short select() rounds and checks this flag between them.
+    static constexpr int poll_interval_ms = 50;
+    std::atomic<bool> stopping_{false};
 
     WinsockSession winsock_;
     unique_socket socket_;

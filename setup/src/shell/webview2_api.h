@@ -11,6 +11,7 @@
 #pragma once
 
 #include <windows.h>
+#include <oaidl.h>       // VARIANT
 #include <objidl.h>      // IStream
 #include <eventtoken.h>  // EventRegistrationToken (lower-case name in mingw-w64)
 

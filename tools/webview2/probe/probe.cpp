@@ -6,7 +6,8 @@
 //
 // It serves a small site from memory under https://gloamrift.setup/ (the origin the tests use
 // for an application-private site), adds a document-creation script, navigates, answers the
-// page's messages, runs scripts, handles a window.open, captures the page as PNG and quits.
+// page's messages, runs scripts, handles a window.open, captures the page as PNG, lets the page
+// navigate by itself once more and quits.
 // Exit codes: 0 done, 1 a step failed, 2 timed out, 3 no runtime.
 #include "shell/com_ptr.h"
 #include "shell/webview2_api.h"
@@ -20,6 +21,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace
 {
@@ -197,13 +199,15 @@ private:
                                               .get(),
                                           &token);
         web_view_->add_NavigationCompleted(make_callback<ICoreWebView2NavigationCompletedEventHandler>(
-                                               [](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
+                                               [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
                                                    BOOL success = FALSE;
                                                    COREWEBVIEW2_WEB_ERROR_STATUS status{};
                                                    args->get_IsSuccess(&success);
                                                    args->get_WebErrorStatus(&status);
                                                    print(L"navigation completed: success=" + std::to_wstring(success) +
                                                          L" status=" + std::to_wstring(status));
+                                                   if (page_navigated_)
+                                                       finish(0);
                                                })
                                                .get(),
                                            &token);
@@ -283,6 +287,10 @@ private:
         {
             print(L"post json: " + hex(web_view_->PostWebMessageAsJson(L"{\"kind\":\"echo\",\"n\":42}")));
             print(L"post string: " + hex(web_view_->PostWebMessageAsString(L"echo text")));
+            // Only the UI thread may use the web view.
+            HRESULT from_worker = S_OK;
+            std::thread([&] { from_worker = web_view_->PostWebMessageAsString(L"from a worker"); }).join();
+            print(L"post from another thread: " + hex(from_worker));
         }
         else if (json.find(L"\"kind\":\"received\"") != std::wstring::npos && ++replies_ == 2)
         {
@@ -310,7 +318,7 @@ private:
         if (!new_window_seen_ || !window_open_returned_)
             return;
         if (options_.capture_path.empty())
-            return finish(0);
+            return navigate_from_the_page();
         com_ptr<IStream> file;
         const HRESULT opened = SHCreateStreamOnFileEx(options_.capture_path.c_str(),
                                                       STGM_CREATE | STGM_WRITE | STGM_SHARE_DENY_WRITE,
@@ -328,10 +336,17 @@ private:
                 if (FAILED(result))
                     return fail(L"capture", result);
                 print(L"capture: ok");
-                finish(0);
+                navigate_from_the_page();
             }).get());
         if (FAILED(started))
             fail(L"capture", started);
+    }
+
+    // The page moves on by itself; the host hears of it as of its own navigations.
+    void navigate_from_the_page()
+    {
+        page_navigated_ = true;
+        web_view_->ExecuteScript((L"location.assign('" + std::wstring(origin) + L"index.html?again')").c_str(), nullptr);
     }
 
     HWND window_;
@@ -342,6 +357,7 @@ private:
     int replies_ = 0;
     bool new_window_seen_ = false;
     bool window_open_returned_ = false;
+    bool page_navigated_ = false;
 };
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -365,7 +381,9 @@ HWND create_window()
     RegisterClassExW(&window_class);
     RECT frame{0, 0, 640, 400};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    return CreateWindowExW(0, window_class.lpszClassName, L"WebView2 probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+    // Not shown: the web view needs a parent window, not a visible one, and Wine without a window
+    // manager takes seconds to destroy a visible one.
+    return CreateWindowExW(0, window_class.lpszClassName, L"WebView2 probe", WS_OVERLAPPEDWINDOW,
                            CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                            nullptr, nullptr, window_class.hInstance, nullptr);
 }
