@@ -26,7 +26,7 @@ check-native: native
 	python3 -m unittest discover -s tests/build -t . -v
 
 check-windows: build
-	tests/windows/run.sh
+	xvfb-run -a tests/windows/run.sh
 
 check-wine: build
 	xvfb-run -a python3 -m unittest discover -s tests/wine -t . -v

@@ -29,7 +29,6 @@ add_library(setup_engine STATIC
   src/shell/web_view_host.cpp
   src/shell/webview2_environment_options.cpp
   src/shell/webview2_loader.cpp
-  src/shell/webview2_runtime_search.cpp
 )
 # The WebView2 declarations are included by their own names from the shell folder.
 target_include_directories(setup_engine PUBLIC src src/shell ${CMAKE_CURRENT_BINARY_DIR}/generated ${CMAKE_BINARY_DIR}/generated)

@@ -11,6 +11,8 @@ out=${GLOAMRIFT_OUT_DIR:-$repo/out}
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$prefix"
 wineboot -i >/dev/null 2>&1
+# A crashing program must end, not wait for someone to close Wine's crash dialog.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 wineserver -w
 
 for standin in "$repo"/tools/wine/*-standin.sh; do
