@@ -6,6 +6,7 @@ configure_file(src/core/payload_figures.h.in ${CMAKE_CURRENT_BINARY_DIR}/generat
 # link the same code.
 add_library(setup_engine STATIC
   src/core/command_line.cpp
+  src/core/discarding_reader.cpp
   src/core/folders.cpp
   src/core/os_error.cpp
   src/core/payload.cpp
