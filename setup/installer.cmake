@@ -7,6 +7,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/embed_pages.cmake)
 # link the same code.
 add_library(setup_engine STATIC
   src/core/command_line.cpp
+  src/core/discarding_reader.cpp
   src/core/folders.cpp
   src/core/os_error.cpp
   src/core/payload.cpp

@@ -4,6 +4,9 @@
 //   raw         writes bytes that are not valid UTF-8
 //   flood       writes 4 MiB to standard error before anything to standard output
 //   fail        writes to standard error only and exits with 1
+//   linger      leaves a process behind that holds its standard error (as Wine's desktop
+//               process does) and writes that process's id
+//   sleep       sleeps for a minute (the process that linger leaves)
 #include <windows.h>
 #include <shellapi.h>
 
@@ -42,6 +45,22 @@ int wmain() {
     } else if (script == "flood") {
         write(STD_ERROR_HANDLE, std::string(4 << 20, 'e'));
         write(STD_OUTPUT_HANDLE, "flooded\r\n");
+    } else if (script == "linger") {
+        SetHandleInformation(GetStdHandle(STD_OUTPUT_HANDLE), HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        wchar_t self[MAX_PATH];
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        std::wstring command = L"\"" + std::wstring(self) + L"\" -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command sleep";
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+            return 3;
+        }
+        write(STD_OUTPUT_HANDLE, std::to_string(info.dwProcessId));
+    } else if (script == "sleep") {
+        Sleep(60000);
     } else if (script == "fail") {
         write(STD_ERROR_HANDLE, "something went wrong\r\n");
         return 1;

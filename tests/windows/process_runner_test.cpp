@@ -11,6 +11,7 @@
 #include "core/folders.h"
 #include "core/path_join.h"
 #include "core/product_info.h"
+#include "core/unique_handle.h"
 #include "core/wide_text.h"
 
 namespace gloamrift {
@@ -49,6 +50,15 @@ TEST_F(ProcessRunner, InvalidUtf8BecomesReplacementCharacters) {
 }
 
 TEST_F(ProcessRunner, FullErrorPipeDoesNotStallTheChild) { EXPECT_EQ(run_powershell("flood"), "flooded"); }
+
+TEST_F(ProcessRunner, ErrorStreamHeldByAnotherProcessDoesNotHoldTheRun) {
+    const std::string id = run_powershell("linger");
+    ASSERT_FALSE(id.empty());
+    const unique_handle lingering(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(id)));
+    ASSERT_TRUE(lingering);
+    EXPECT_EQ(WaitForSingleObject(lingering.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the run waited for it";
+    TerminateProcess(lingering.get(), 0);
+}
 
 TEST_F(ProcessRunner, FailingScriptYieldsEmptyTextAndNoLogLine) {
     const std::string before = log_text();

@@ -1,9 +1,7 @@
 #include "core/process_runner.h"
 
-#include <system_error>
-#include <thread>
-
 #include "core/child_output.h"
+#include "core/discarding_reader.h"
 #include "core/folders.h"
 #include "core/os_error.h"
 #include "core/path_join.h"
@@ -99,18 +97,19 @@ std::optional<Pipe> create_output_pipe() {
     return pipe;
 }
 
-// Reads `pipe` until its end and passes each piece to `keep`. A read error other than the
-// end of the stream also ends the reading; the caller then closes the pipe, so the child's
-// further writes fail instead of blocking it.
-template <typename Keep>
-void drain(HANDLE pipe, Keep keep) {
+// Reads `pipe` until the stream ends. Only a failed read ends it (ERROR_BROKEN_PIPE once
+// every write end is closed, or any other failure, which keeps what was read so far); a
+// read of no bytes is a write of no bytes.
+std::string read_to_end(HANDLE pipe) {
+    std::string bytes;
     char buffer[4096];
     DWORD read = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) keep(std::string_view(buffer, read));
+    while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr)) bytes.append(buffer, read);
+    return bytes;
 }
 
-// Runs the child hidden with its output streams on pipes, reads both at once until they
-// end, and waits for the child. Returns the standard output's bytes.
+// Runs the child hidden with its output streams on pipes, reads both at once, and waits
+// for it. Returns the standard output's bytes.
 Result<std::string> run_capturing(std::string_view program, const std::vector<CommandArgument>& arguments) {
     const Result<ChildCommand> command = child_command(program, arguments);
     if (!command.ok()) return Result<std::string>::failure(command.message());
@@ -145,24 +144,13 @@ Result<std::string> run_capturing(std::string_view program, const std::vector<Co
     }
     const unique_handle process(info.hProcess);
     const unique_handle thread(info.hThread);
-    // Only the child may hold the write ends now, so the reads end when the child does.
+    // Only the child may hold the write ends now, so a stream ends when the child closes it.
     null_input.reset();
     output->write.reset();
     errors->write.reset();
-
-    std::thread error_reader;
-    try {
-        error_reader = std::thread([&errors] {
-            drain(errors->read.get(), [](std::string_view) {});  // the error stream is not used
-            errors->read.reset();
-        });
-    } catch (const std::system_error&) {
-        errors->read.reset();  // no second reader: the child's error writes fail rather than stall it
-    }
-    std::string bytes;
-    drain(output->read.get(), [&bytes](std::string_view piece) { bytes += piece; });
-    output->read.reset();
-    if (error_reader.joinable()) error_reader.join();
+    // Stopped when this returns: by then the child has ended, and nobody reads its errors.
+    DiscardingReader error_reader(std::move(errors->read));
+    std::string bytes = read_to_end(output->read.get());
 
     if (WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0) {
         return Result<std::string>::failure(last_os_error_text());
