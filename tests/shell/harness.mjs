@@ -130,11 +130,16 @@ export class Prefix {
     }
   }
 
-  // Ends whatever the test left running in the prefix and deletes it.
+  // Ends whatever the test left running in the prefix and deletes it: the Windows processes,
+  // and the stand-in runtime's Linux side (its supervisor and Chromium), which may outlive
+  // them while Chromium starts.
   async close() {
     for (const pages of this.connections) await pages.disconnect();
     for (const installer of this.installers) installer.kill();
     await run('wineserver', ['-k'], { env: this.env });
+    const helpers = () => this.processes(/standin-supervisor\.py|chromium/);
+    for (const { pid } of helpers()) process.kill(pid, 'SIGTERM');
+    await waitFor(() => helpers().length === 0, { what: 'the stand-in\'s Chromium to end' });
     rmSync(join(this.root, '..'), { recursive: true, force: true });
   }
 
@@ -154,7 +159,8 @@ export class Prefix {
     return installer;
   }
 
-  // The prefix's Windows processes whose command line matches `pattern`, as { pid, command }.
+  // The processes started in this prefix (its Windows programs and the Linux programs they
+  // started) whose command line matches `pattern`, as { pid, command }.
   processes(pattern) {
     const found = [];
     for (const name of readdirSync('/proc')) {

@@ -1,8 +1,10 @@
 // windowinfo.exe TITLE [--close]: for the shell tests, finds the top-level window whose title is
 // exactly TITLE and prints, as one JSON object, what only Windows itself can tell about it:
 // {"style":N, "exstyle":N, "window":[left,top,right,bottom], "client":[width,height],
-//  "dpi":N, "work_area":[left,top,right,bottom], "texts":[...]} (pixels of the screen, styles
-// as numbers, texts: those of its child windows, such as a message box's message and buttons).
+//  "dpi":N, "work_area":[left,top,right,bottom], "foreground":B, "corner_hit":N, "texts":[...]}
+// (pixels of the screen, styles as numbers; corner_hit: the window's WM_NCHITTEST answer for
+// its bottom-right pixel, where a resizable window offers HTBOTTOMRIGHT; texts: those of its
+// child windows, such as a message box's message and buttons).
 // --close then sends it the system's close command, as Alt+F4 or the taskbar would.
 // Exit code 1 when no such window exists. Never shipped.
 
@@ -66,14 +68,16 @@ int wmain(int argc, wchar_t** argv) {
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
+    const LRESULT corner_hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(outer.right - 1, outer.bottom - 1));
     std::string texts;
     EnumChildWindows(window, add_text, reinterpret_cast<LPARAM>(&texts));
     std::printf(
         "{\"style\":%lu,\"exstyle\":%lu,\"window\":[%ld,%ld,%ld,%ld],\"client\":[%ld,%ld],\"dpi\":%d,"
-        "\"work_area\":[%ld,%ld,%ld,%ld],\"texts\":[%s]}\n",
+        "\"work_area\":[%ld,%ld,%ld,%ld],\"foreground\":%s,\"corner_hit\":%lld,\"texts\":[%s]}\n",
         static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
         static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), outer.left, outer.top, outer.right,
-        outer.bottom, client.right, client.bottom, dpi, work.left, work.top, work.right, work.bottom, texts.c_str());
+        outer.bottom, client.right, client.bottom, dpi, work.left, work.top, work.right, work.bottom,
+        GetForegroundWindow() == window ? "true" : "false", static_cast<long long>(corner_hit), texts.c_str());
     std::fflush(stdout);
     if (argc == 3) PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
