@@ -54,6 +54,6 @@ for (const c of cases) {
     await waitFor(() => prefix.logLines().length === windowLines.length + 3, { what: '"window ok"' });
     assert.deepEqual(prefix.logLines(), [firstLine(), 'opening UI', ...windowLines, 'window ok']);
     await windowInfo(prefix, 'Gloamrift Setup', { close: true });
-    assert.equal((await setup.exited).code, 0);
+    assert.equal((await setup.ended()).code, 0);
   }));
 }

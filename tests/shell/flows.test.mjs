@@ -13,7 +13,7 @@ const START_LINK = `${PROFILE}\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu
 const DESKTOP_LINK = `${PROFILE}\\Desktop\\Gloamrift.lnk`;
 const RECORD_VALUES = ['DisplayIcon', 'DisplayName', 'DisplayVersion', 'EstimatedSize', 'InstallLocation', 'NoModify',
   'NoRepair', 'Publisher', 'QuietUninstallString', 'Shortcuts', 'URLInfoAbout', 'UninstallString'];
-// The deferred folder removal: a hidden command interpreter that waits, then removes.
+// The deferred folder removal: a hidden command interpreter that waits about 3 s, then removes.
 const REMOVAL = /cmd\.exe.*rmdir/i;
 
 // The install pipeline's 131 reports: 2 and 8, 125 chunk reports rising to 80, then 82, 86,
@@ -78,7 +78,7 @@ describe('install', () => {
     await assertInstalled(prefix, 'C:\\Games\\My Gloamrift', [START_LINK]);
 
     await pages.clickToEnd('#z-close');
-    const exit = await setup.exited;
+    const exit = await setup.ended();
     assert.equal(exit.code, 0);
     assert.deepEqual(pages.commands.at(-1), { command: 'quit', args: {} });
     assert.ok(msSinceLastCommand(pages, exit) < 1500, `ended ${msSinceLastCommand(pages, exit)} ms after quit`);
@@ -115,7 +115,7 @@ describe('install', () => {
     assert.equal(pages.commands.length, 2);
     await assertInstalled(prefix, 'C:\\Games\\Second Try', [START_LINK, DESKTOP_LINK]);
     await pages.clickToEnd('#z-close');
-    assert.equal((await setup.exited).code, 0);
+    assert.equal((await setup.ended()).code, 0);
   }));
 });
 
@@ -148,7 +148,7 @@ describe('update and reinstall', () => {
       await assertInstalled(prefix, folder, [START_LINK, DESKTOP_LINK]);
 
       await pages.clickToEnd(c.end);
-      const exit = await setup.exited;
+      const exit = await setup.ended();
       assert.equal(exit.code, 0);
       assert.deepEqual(pages.commands.at(-1), c.command);
       assert.ok(msSinceLastCommand(pages, exit) < 1500, `ended ${msSinceLastCommand(pages, exit)} ms after the command`);
@@ -156,7 +156,7 @@ describe('update and reinstall', () => {
         await waitForWindow('Gloamrift');
         assert.equal(prefix.processes(/Installed Gloamrift\\Gloamrift\.exe/).length, 1, 'the game runs');
       } else {
-        assert.deepEqual(prefix.processes(/Gloamrift\.exe/), []);
+        assert.deepEqual(prefix.processes(/\\Gloamrift\.exe/), [], 'no game was started');
       }
     }));
   }
@@ -182,7 +182,7 @@ describe('uninstall', () => {
       prefix.clearLog();
 
       const relocating = prefix.setup(['--uninstall'], { program: `${folder}\\Uninstall Gloamrift.exe` });
-      assert.equal((await relocating.exited).code, 0);
+      assert.equal((await relocating.ended()).code, 0);
       const pages = await SetupPages.connect(prefix);
       await pages.onPage('unconfirm');
       assert.equal(await pages.text('#bartitle'), 'Uninstall Gloamrift');
@@ -205,13 +205,16 @@ describe('uninstall', () => {
       assert.equal(existsSync(prefix.unix(DATA_DIR)), !c.removeData);
       assert.deepEqual(prefix.processes(REMOVAL), []);
 
-      const interpreters = new Map();
+      // Each time the interpreter starts a program, Wine forks it first, and for a moment the
+      // fork shows the interpreter's command line: only a process seen twice counts.
+      const sightings = new Map();
       await c.close(pages);
       await waitFor(() => {
-        for (const { pid, command } of prefix.processes(REMOVAL)) interpreters.set(pid, command);
+        for (const { pid } of prefix.processes(REMOVAL)) sightings.set(pid, (sightings.get(pid) ?? 0) + 1);
         return !prefix.exists(folder);
       }, { interval: 50, what: 'the folder to go' });
-      assert.equal(interpreters.size, 1, `one removal interpreter: ${JSON.stringify([...interpreters])}`);
+      const interpreters = [...sightings].filter(([, seen]) => seen > 1);
+      assert.equal(interpreters.length, 1, `one removal interpreter: ${JSON.stringify([...sightings])}`);
       assert.deepEqual(prefix.processes(/Gloamrift-Uninstall\.exe/), [], 'the uninstaller has ended');
       assert.equal(prefix.exists('C:\\Games'), true);
       assert.deepEqual(prefix.logLines(), [firstLine('--uninstall'), firstLine('--uninstall', '--from-temp'),

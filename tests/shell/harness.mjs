@@ -4,11 +4,11 @@
 //
 // Each test gets a Wine prefix of its own, cloned from one template that template.sh prepares
 // once (run.sh makes it and passes GLOAMRIFT_SHELL_TEMPLATE; a file run on its own makes one
-// for itself). The clone hard-links the large read-only files (DLLs, executables,
-// fonts) and copies the rest, so every test starts from a fresh registry and profile.
+// for itself). The clone hard-links the large read-only files (DLLs, executables, fonts) and
+// copies the rest, so every test starts from a fresh registry and profile.
 import { execFile, spawn } from 'node:child_process';
 import {
-  copyFileSync, existsSync, linkSync, lstatSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync,
+  copyFileSync, existsSync, linkSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync,
   realpathSync, rmSync, statSync, symlinkSync,
 } from 'node:fs';
 import { tmpdir, userInfo } from 'node:os';
@@ -83,10 +83,7 @@ async function templatePrefix() {
     ownTemplate = mkdtempSync(join(tmpdir(), 'gloamrift-shell-template-'));
     const made = await run(fileURLToPath(new URL('template.sh', import.meta.url)), [ownTemplate]);
     if (made.code !== 0) throw new Error(`template.sh failed: ${made.stderr}`);
-    process.on('exit', () => {
-      execFile('wineserver', ['-k'], { env: { ...process.env, WINEPREFIX: ownTemplate } });
-      rmSync(ownTemplate, { recursive: true, force: true });
-    });
+    process.on('exit', () => rmSync(ownTemplate, { recursive: true, force: true }));
   }
   return ownTemplate;
 }
@@ -138,7 +135,13 @@ export class Prefix {
     for (const installer of this.installers) installer.kill();
     await run('wineserver', ['-k'], { env: this.env });
     const helpers = () => this.processes(/standin-supervisor\.py|chromium/);
-    for (const { pid } of helpers()) process.kill(pid, 'SIGTERM');
+    for (const { pid } of helpers()) {
+      try {
+        process.kill(pid, 'SIGTERM');
+      } catch {
+        // it ended meanwhile
+      }
+    }
     await waitFor(() => helpers().length === 0, { what: 'the stand-in\'s Chromium to end' });
     rmSync(join(this.root, '..'), { recursive: true, force: true });
   }
@@ -148,6 +151,12 @@ export class Prefix {
   // Runs a Windows program to its end: { code, stdout, stderr }.
   wine(program, args = [], { env = {}, timeout } = {}) {
     return run('wine', [program, ...args], { env: { ...this.env, ...env }, timeout });
+  }
+
+  // Installs silently with /S, /D=folder and any further arguments.
+  async installSilently(folder, ...args) {
+    const result = await this.wine(SETUP_EXE, ['/S', `/D=${folder}`, ...args]);
+    if (result.code !== 0) throw new Error(`silent install to ${folder}: exit code ${result.code} ${result.stderr}`);
   }
 
   // Starts the installer (or a copy of it) with extra environment variables; see Installer.
@@ -196,8 +205,8 @@ export class Prefix {
   // -- registry -----------------------------------------------------------------------
 
   // The values of a key as { name: [type, data] }, or null when the key is missing.
-  async regValues(key = UNINSTALL_KEY, view = []) {
-    const result = await this.wine('reg', ['query', key, ...view]);
+  async regValues(key = UNINSTALL_KEY) {
+    const result = await this.wine('reg', ['query', key]);
     if (result.code !== 0) return null;
     const values = {};
     for (const line of result.stdout.split('\n')) {
@@ -205,12 +214,6 @@ export class Prefix {
       if (match) values[match[1]] = [match[2], match[3] || ''];
     }
     return values;
-  }
-
-  // Installs silently with /S, /D=folder and any further arguments.
-  async installSilently(folder, ...args) {
-    const result = await this.wine(SETUP_EXE, ['/S', `/D=${folder}`, ...args]);
-    if (result.code !== 0) throw new Error(`silent install to ${folder}: exit code ${result.code} ${result.stderr}`);
   }
 
   async reg(...args) {
@@ -234,7 +237,6 @@ export class Prefix {
 
   clearLog() {
     rmSync(this.logPath, { force: true });
-    rmSync(this.standinLogPath, { force: true });
   }
 
   // The records the stand-in runtime wrote, optionally only those of one event.
@@ -245,7 +247,8 @@ export class Prefix {
     } catch {
       return [];
     }
-    const records = text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+    // A record is complete once its line feed is written.
+    const records = text.split('\n').slice(0, -1).map((line) => JSON.parse(line));
     return event ? records.filter((r) => r.event === event) : records;
   }
 }
@@ -276,7 +279,6 @@ export function firstLine(...args) {
 // (at: Date.now() then); standard error is collected in `stderr`.
 export class Installer {
   constructor(prefix, program, args, env) {
-    this.prefix = prefix;
     this.stderr = '';
     // Standard output goes nowhere: a game the installer starts would inherit it.
     this.process = spawn('wine', [program, ...args], {
@@ -288,6 +290,13 @@ export class Installer {
     this.exited = new Promise((resolve) => {
       this.process.on('exit', (code, signal) => resolve({ code: code ?? signal, at: Date.now() }));
     });
+  }
+
+  // `exited`, or a failure when the installer is still running after `timeout` ms.
+  ended(timeout = 20000) {
+    return Promise.race([this.exited, sleep(timeout, null, { ref: false }).then(() => {
+      throw new Error(`the installer is still running after ${timeout} ms`);
+    })]);
   }
 
   kill() {

@@ -24,7 +24,7 @@ test('without the runtime: the notice, then the download page in the browser, ex
   assert.deepEqual(info.texts.filter(Boolean).sort(), ['OK', NOTICE].sort(), 'one OK button and the notice');
   await pressKeys(notice, 'Return');
 
-  assert.equal((await setup.exited).code, 0);
+  assert.equal((await setup.ended()).code, 0);
   const address = await waitFor(() => { try { return readFileSync(opened, 'utf8'); } catch { return null; } },
     { what: 'the browser to be started' });
   assert.equal(address, 'https://go.microsoft.com/fwlink/p/?LinkId=2124703\n');
@@ -35,7 +35,7 @@ test('without the runtime: the notice, then the download page in the browser, ex
 for (const failure of ['environment', 'controller']) {
   test(`a runtime that fails to create the ${failure}: exit 101, logged, told on standard error`, () => withPrefix(async (prefix) => {
     const setup = prefix.setup([], { env: { GLOAMRIFT_WV2_STANDIN_FAIL: failure } });
-    assert.equal((await setup.exited).code, 101);
+    assert.equal((await setup.ended()).code, 101);
     const lines = prefix.logLines();
     assert.deepEqual(lines.slice(0, -1), [firstLine(), 'opening UI', 'building window']);
     const [, error] = /^window build failed: (.+)$/.exec(lines.at(-1)) ?? [];

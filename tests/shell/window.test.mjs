@@ -60,7 +60,7 @@ for (const c of cases) {
     // The system's close command (Alt+F4, the taskbar's Close window) ends the installer.
     await windowInfo(prefix, c.title, { close: true });
     if (c.args.length === 0) {
-      assert.equal((await setup.exited).code, 0);
+      assert.equal((await setup.ended()).code, 0);
     } else {
       await waitFor(() => prefix.processes(/Gloamrift-Uninstall\.exe/).length === 0, { what: 'the uninstaller to end' });
     }
