@@ -92,7 +92,7 @@ void CommandBridge::get_state(const PageCall& call) {
     state.license = std::string(license.begin(), license.end());
     state.size_mb = product::kSizeMegabytes;
     state.data_dir = to_utf8(saved_data_dir());
-    host_.resolve(call.id, nlohmann::json::parse(serialize_setup_state(state)));
+    host_.resolve(call.id, nlohmann::ordered_json::parse(serialize_setup_state(state)));
 }
 
 void CommandBridge::install(const PageCall& call) {
@@ -135,7 +135,8 @@ void CommandBridge::pick_dir(const PageCall& call) {
     const auto current = string_argument(call.args, call.command, "current");
     if (!current.ok()) return host_.reject(call.id, current.message());
     const auto chosen = show_folder_picker(picker_start_folder<wchar_t>(to_wide(current.value())));
-    host_.resolve(call.id, chosen ? nlohmann::json(to_utf8(picked_install_folder<wchar_t>(*chosen))) : nlohmann::json(nullptr));
+    host_.resolve(call.id, chosen ? nlohmann::ordered_json(to_utf8(picked_install_folder<wchar_t>(*chosen)))
+                                  : nlohmann::ordered_json(nullptr));
 }
 
 void CommandBridge::launch(const PageCall& call) {

@@ -140,9 +140,14 @@ LRESULT SetupWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
             PostQuitMessage(exit_code_);
             return 0;
         case WM_NCDESTROY: {
-            // Tasks still queued for this window are freed, not run.
+            // Tasks still queued for this window are freed, not run. PeekMessage hands out the
+            // WM_QUIT of WM_DESTROY whatever the filter; it goes back for the run loop.
             MSG pending;
             while (PeekMessageW(&pending, window_, kRunTask, kRunTask, PM_REMOVE)) {
+                if (pending.message == WM_QUIT) {
+                    PostQuitMessage(static_cast<int>(pending.wParam));
+                    break;
+                }
                 delete reinterpret_cast<UiTask*>(pending.lParam);
             }
             const HWND window = window_;

@@ -168,13 +168,13 @@ void WebViewHost::receive(ICoreWebView2WebMessageReceivedEventArgs* args) {
     }
 }
 
-void WebViewHost::post_json(const nlohmann::json& message) {
+void WebViewHost::post_json(const nlohmann::ordered_json& message) {
     if (!web_view_) return;
     const std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     web_view_->PostWebMessageAsJson(to_wide(text).c_str());
 }
 
-void WebViewHost::resolve(long long id, const nlohmann::json& value) {
+void WebViewHost::resolve(long long id, const nlohmann::ordered_json& value) {
     post_json({{"kind", "result"}, {"id", id}, {"ok", true}, {"value", value}});
 }
 

@@ -33,8 +33,8 @@ public:
     // view exists. False with the error text in `error` otherwise.
     bool create(const WebViewOptions& options, CallHandler on_call, LoadHandler on_load, std::string& error);
 
-    // Replies to a page call (UI thread).
-    void resolve(long long id, const nlohmann::json& value);
+    // Replies to a page call (UI thread). Object keys keep their order.
+    void resolve(long long id, const nlohmann::ordered_json& value);
     void reject(long long id, const std::string& message);
 
     // Sends an event to the page (UI thread); failures are ignored.
@@ -46,7 +46,7 @@ private:
     void configure(ICoreWebView2Controller* controller);
     void serve_page_file(ICoreWebView2WebResourceRequestedEventArgs* args);
     void receive(ICoreWebView2WebMessageReceivedEventArgs* args);
-    void post_json(const nlohmann::json& message);
+    void post_json(const nlohmann::ordered_json& message);
 
     SetupWindow& window_;
     com_ptr<ICoreWebView2Environment> environment_;

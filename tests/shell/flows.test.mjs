@@ -1,0 +1,224 @@
+// The installer's pages walked by clicking, in the shipped .exe under Wine: the commands the
+// pages send, the progress they are shown, and what the engine leaves on the machine.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  DATA_DIR, DEFAULT_DIR, PAYLOAD, PROFILE, SETUP_EXE, SetupPages, UNINSTALL_KEY, VERSION, findWindows, firstLine,
+  pressKeys, sameBytes, waitFor, waitForWindow, withPrefix,
+} from './harness.mjs';
+
+const START_LINK = `${PROFILE}\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Gloamrift.lnk`;
+const DESKTOP_LINK = `${PROFILE}\\Desktop\\Gloamrift.lnk`;
+const RECORD_VALUES = ['DisplayIcon', 'DisplayName', 'DisplayVersion', 'EstimatedSize', 'InstallLocation', 'NoModify',
+  'NoRepair', 'Publisher', 'QuietUninstallString', 'Shortcuts', 'URLInfoAbout', 'UninstallString'];
+// The deferred folder removal: a hidden command interpreter that waits about 3 s, then removes.
+const REMOVAL = /cmd\.exe.*rmdir/i;
+
+// The install pipeline's 131 reports: 2 and 8, 125 chunk reports rising to 80, then 82, 86,
+// 94 and 100; every one of them shown on the progress page, with both keys.
+function assertInstallProgress(progress) {
+  const reports = progress.map(({ payload }) => [payload.pct, payload.label]);
+  assert.equal(reports.length, 131);
+  assert.deepEqual(reports.slice(0, 2), [[2, 'Preparing the arcane circle'], [8, 'Unsealing Veyloria']]);
+  assert.deepEqual(reports.slice(-5), [[80, 'Awakening the Starborn'], [82, 'Writing the uninstall rune'],
+    [86, 'Carving shortcuts'], [94, 'Registering with Windows'], [100, 'Gloamrift is ready']]);
+  reports.slice(1).forEach(([pct], i) => assert.ok(pct > reports[i][0], `report ${i + 1} does not rise`));
+  assert.deepEqual(progress.filter((p) => p.page !== 'progress' || Object.keys(p.payload).join() !== 'pct,label'), []);
+}
+
+async function assertInstalled(prefix, folder, shortcuts) {
+  assert.ok(sameBytes(prefix.unix(`${folder}\\Gloamrift.exe`), PAYLOAD), 'the game is in place');
+  assert.ok(sameBytes(prefix.unix(`${folder}\\Uninstall Gloamrift.exe`), SETUP_EXE), 'the uninstaller is in place');
+  assert.equal(prefix.exists(`${folder}\\Gloamrift.exe.new`), false);
+  const record = await prefix.regValues();
+  assert.deepEqual(Object.keys(record).sort(), RECORD_VALUES);
+  assert.deepEqual([record.InstallLocation, record.DisplayVersion, record.Shortcuts],
+    [['REG_SZ', folder], ['REG_SZ', VERSION], ['REG_SZ', shortcuts.join('|')]]);
+  for (const link of [START_LINK, DESKTOP_LINK]) assert.equal(prefix.exists(link), shortcuts.includes(link), link);
+}
+
+// How long after the page sent its last command the installer was gone.
+function msSinceLastCommand(pages, exit) {
+  return exit.at - pages.sentAt.at(-1);
+}
+
+describe('install', () => {
+  test('welcome, licence and destination lead through progress to done; Close quits', () => withPrefix(async (prefix) => {
+    const setup = prefix.setup();
+    const pages = await SetupPages.connect(prefix);
+    const state = await pages.page.evaluate(() => window.setupHost.invoke('get_state', {}));
+    assert.deepEqual(Object.keys(state),
+      ['version', 'mode', 'default_dir', 'existing_dir', 'existing_version', 'license', 'size_mb', 'data_dir']);
+    assert.deepEqual({ ...state, license: state.license.length, size_mb: typeof state.size_mb }, {
+      version: VERSION, mode: 'install', default_dir: DEFAULT_DIR, existing_dir: null, existing_version: null,
+      license: 745, size_mb: 'number', data_dir: DATA_DIR,
+    });
+    pages.commands.length = 0;
+
+    await pages.onPage('welcome');
+    await pages.click('#w-next');
+    await pages.onPage('license');
+    assert.equal(await pages.page.isDisabled('#l-next'), true);
+    await pages.click('label:has(#lic-ok)');
+    await pages.click('#l-next');
+    await pages.onPage('dest');
+    assert.equal(await pages.page.inputValue('#dir'), DEFAULT_DIR);
+    await pages.page.fill('#dir', '  C:\\Games\\My Gloamrift  ');
+    await pages.click('label:has(#o-desk)');
+    await pages.click('#d-next');
+    await pages.onPage('done');
+
+    assert.deepEqual(pages.commands,
+      [{ command: 'install', args: { dir: 'C:\\Games\\My Gloamrift', desktop: false, startmenu: true } }]);
+    assertInstallProgress(await pages.progress());
+    assert.equal(await pages.text('#p-pct'), '100%');
+    assert.equal(await pages.text('#z-h'), 'Gloamrift is ready');
+    await assertInstalled(prefix, 'C:\\Games\\My Gloamrift', [START_LINK]);
+
+    await pages.clickToEnd('#z-close');
+    const exit = await setup.ended();
+    assert.equal(exit.code, 0);
+    assert.deepEqual(pages.commands.at(-1), { command: 'quit', args: {} });
+    assert.ok(msSinceLastCommand(pages, exit) < 1500, `ended ${msSinceLastCommand(pages, exit)} ms after quit`);
+    assert.deepEqual(prefix.processes(REMOVAL), [], 'quit without an uninstall removes nothing');
+    assert.deepEqual(prefix.logLines(), [firstLine(), 'opening UI', 'building window', 'window ok',
+      `installed v${VERSION} to C:\\Games\\My Gloamrift`]);
+  }));
+
+  test('a folder that cannot be created shows the error page; Try again walks the flow again', () => withPrefix(async (prefix) => {
+    const setup = prefix.setup();
+    const pages = await SetupPages.connect(prefix);
+    await pages.click('#w-next');
+    await pages.click('label:has(#lic-ok)');
+    await pages.click('#l-next');
+    await pages.page.fill('#dir', 'Q:\\nowhere\\Gloamrift');
+    await pages.click('#d-next');
+    await pages.onPage('error');
+    assert.match(await pages.text('#e-msg'), /^Couldn't create Q:\\nowhere\\Gloamrift: .+ \(os error \d+\)$/s);
+    assert.deepEqual(pages.commands,
+      [{ command: 'install', args: { dir: 'Q:\\nowhere\\Gloamrift', desktop: true, startmenu: true } }]);
+    assert.deepEqual(await pages.page.$$eval('#steps li', (items) => items.map((li) => li.className)),
+      ['', '', '', '', '']);
+    assert.equal(await prefix.regValues(), null);
+
+    await pages.click('#e-retry');
+    await pages.onPage('welcome');
+    await pages.click('#w-next');
+    assert.equal(await pages.page.isChecked('#lic-ok'), true);
+    await pages.click('#l-next');
+    assert.equal(await pages.page.inputValue('#dir'), 'Q:\\nowhere\\Gloamrift');
+    await pages.page.fill('#dir', 'C:\\Games\\Second Try');
+    await pages.click('#d-next');
+    await pages.onPage('done');
+    assert.equal(pages.commands.length, 2);
+    await assertInstalled(prefix, 'C:\\Games\\Second Try', [START_LINK, DESKTOP_LINK]);
+    await pages.clickToEnd('#z-close');
+    assert.equal((await setup.ended()).code, 0);
+  }));
+});
+
+describe('update and reinstall', () => {
+  const folder = 'C:\\Games\\Installed Gloamrift';
+  const cases = [
+    { name: 'an older version: Update, then Launch Gloamrift starts the game', recorded: '0.1.5.20',
+      heading: 'A new spell awaits', button: 'Update', paragraph: `Update Gloamrift from v0.1.5.20 to v${VERSION}.`,
+      end: '#z-launch', command: { command: 'launch', args: { dir: folder } } },
+    { name: 'the same version: Reinstall, then Close', recorded: VERSION, heading: 'Already in your spellbook',
+      button: 'Reinstall', paragraph: `Gloamrift v${VERSION} is already installed.`,
+      end: '#z-close', command: { command: 'quit', args: {} } },
+  ];
+  for (const c of cases) {
+    test(c.name, () => withPrefix(async (prefix) => {
+      await prefix.installSilently(folder, '--no-desktop');
+      await prefix.reg('add', UNINSTALL_KEY, '/v', 'DisplayVersion', '/t', 'REG_SZ', '/d', c.recorded, '/f');
+      const setup = prefix.setup();
+      const pages = await SetupPages.connect(prefix);
+      await pages.onPage('welcome');
+      assert.equal(await pages.text('#w-h'), c.heading);
+      assert.equal(await pages.text('#w-next'), c.button);
+      assert.ok((await pages.text('#w-p')).startsWith(c.paragraph));
+      await pages.click('#w-next');
+      await pages.onPage('done');
+      assert.equal(await pages.text('#z-h'), 'Gloamrift is updated');
+      // The update keeps both shortcut boxes ticked, whatever the first install chose.
+      assert.deepEqual(pages.commands, [{ command: 'install', args: { dir: folder, desktop: true, startmenu: true } }]);
+      assertInstallProgress(await pages.progress());
+      await assertInstalled(prefix, folder, [START_LINK, DESKTOP_LINK]);
+
+      await pages.clickToEnd(c.end);
+      const exit = await setup.ended();
+      assert.equal(exit.code, 0);
+      assert.deepEqual(pages.commands.at(-1), c.command);
+      assert.ok(msSinceLastCommand(pages, exit) < 1500, `ended ${msSinceLastCommand(pages, exit)} ms after the command`);
+      if (c.command.command === 'launch') {
+        await waitForWindow('Gloamrift');
+        assert.equal(prefix.processes(/Installed Gloamrift\\Gloamrift\.exe/).length, 1, 'the game runs');
+      } else {
+        assert.deepEqual(prefix.processes(/\\Gloamrift\.exe/), [], 'no game was started');
+      }
+    }));
+  }
+});
+
+describe('uninstall', () => {
+  const folder = 'C:\\Games\\Gloamrift';
+  const uninstallWindow = async () => (await findWindows('Uninstall Gloamrift'))[0];
+  // The ways to close the done page; each must remove the folder, once, after the end.
+  const cases = [
+    { name: 'the Close button', removeData: false, close: (pages) => pages.clickToEnd('#z-close') },
+    { name: 'Alt+F4', removeData: true, close: async () => pressKeys(await uninstallWindow(), 'alt+F4') },
+    { name: 'the Close button and Alt+F4 at once', removeData: false, close: async (pages) => {
+      const window = await uninstallWindow();
+      await Promise.all([pages.clickToEnd('#z-close'), pressKeys(window, 'alt+F4')]);
+    } },
+  ];
+  for (const c of cases) {
+    test(`the relocated uninstaller removes Gloamrift; after ${c.name} the folder goes, once`, () => withPrefix(async (prefix) => {
+      await prefix.installSilently(folder);
+      mkdirSync(prefix.unix(DATA_DIR), { recursive: true });
+      writeFileSync(join(prefix.unix(DATA_DIR), 'collection.json'), '{}');
+      prefix.clearLog();
+
+      const relocating = prefix.setup(['--uninstall'], { program: `${folder}\\Uninstall Gloamrift.exe` });
+      assert.equal((await relocating.ended()).code, 0);
+      const pages = await SetupPages.connect(prefix);
+      await pages.onPage('unconfirm');
+      assert.equal(await pages.text('#bartitle'), 'Uninstall Gloamrift');
+      if (c.removeData) await pages.click('label:has(#u-data)');
+      await pages.click('#u-go');
+      await pages.onPage('done');
+      assert.equal(await pages.text('#z-h'), 'Farewell, for now');
+      assert.equal(await pages.page.isVisible('#z-launch'), false);
+      assert.deepEqual(pages.commands, [{ command: 'uninstall', args: { removeData: c.removeData } }]);
+      assert.deepEqual((await pages.progress()).map(({ payload, page }) => [payload.pct, payload.label, page]), [
+        [10, 'Closing Gloamrift'], [35, 'Removing shortcuts'], [60, 'Removing game files'],
+        ...(c.removeData ? [[75, 'Erasing saved progress']] : []), [90, 'Unregistering'],
+        [100, 'Gloamrift has been removed']].map((report) => [...report, 'progress']));
+
+      // Until the installer ends, the uninstaller stays in the folder, and nothing removes it.
+      assert.equal(await prefix.regValues(), null);
+      assert.equal(prefix.exists(`${folder}\\Gloamrift.exe`), false);
+      assert.equal(prefix.exists(START_LINK) || prefix.exists(DESKTOP_LINK), false);
+      assert.equal(prefix.exists(`${folder}\\Uninstall Gloamrift.exe`), true);
+      assert.equal(existsSync(prefix.unix(DATA_DIR)), !c.removeData);
+      assert.deepEqual(prefix.processes(REMOVAL), []);
+
+      // Each time the interpreter starts a program, Wine forks it first, and for a moment the
+      // fork shows the interpreter's command line: only a process seen twice counts.
+      const sightings = new Map();
+      await c.close(pages);
+      await waitFor(() => {
+        for (const { pid } of prefix.processes(REMOVAL)) sightings.set(pid, (sightings.get(pid) ?? 0) + 1);
+        return !prefix.exists(folder);
+      }, { interval: 50, what: 'the folder to go' });
+      const interpreters = [...sightings].filter(([, seen]) => seen > 1);
+      assert.equal(interpreters.length, 1, `one removal interpreter: ${JSON.stringify([...sightings])}`);
+      assert.deepEqual(prefix.processes(/Gloamrift-Uninstall\.exe/), [], 'the uninstaller has ended');
+      assert.equal(prefix.exists('C:\\Games'), true);
+      assert.deepEqual(prefix.logLines(), [firstLine('--uninstall'), firstLine('--uninstall', '--from-temp'),
+        'opening UI', 'building window', 'window ok', `uninstalled from ${folder} (data removed: ${c.removeData})`]);
+    }));
+  }
+});
