@@ -5,7 +5,7 @@ SHELL := /bin/bash
 GAME_EXE ?=
 WINDOWS_CACHE := $(if $(GAME_EXE),-DGLOAMRIFT_GAME_EXE=$(abspath $(GAME_EXE)),)
 
-.PHONY: deps build native demo check check-native check-windows check-wine check-ui bench clean
+.PHONY: deps build native demo check check-native check-windows check-wine check-shell check-ui bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -31,10 +31,13 @@ check-windows: build
 check-wine: build
 	xvfb-run -a python3 -m unittest discover -s tests/wine -t . -v
 
+check-shell: build
+	tests/shell/run.sh
+
 check-ui: deps
 	tests/ui/run.sh
 
-check: check-native check-windows check-wine check-ui
+check: check-native check-windows check-wine check-shell check-ui
 
 bench: build
 	bench/install.sh
