@@ -70,6 +70,7 @@ class SilentInstallTest(PrefixTestCase):
     def test_local_app_data_is_taken_as_it_is_and_temp_stands_in_without_it(self):
         self.assertEqual(self.run_batch(r"set LOCALAPPDATA=C:\Elsewhere", f'"{SETUP_WINDOWS_PATH}" /S'), 0)
         self.assertInstalled(r"C:\Elsewhere\Programs\Gloamrift")
+        self.prefix.reg_delete_key()
         self.assertEqual(self.run_batch("set LOCALAPPDATA=", f'"{SETUP_WINDOWS_PATH}" /S'), 0)
         self.assertInstalled(TEMP + r"\Programs\Gloamrift")
         self.assertEqual(self.prefix.log_lines()[-1], installed_line(TEMP + r"\Programs\Gloamrift"))
@@ -85,6 +86,7 @@ class SilentInstallTest(PrefixTestCase):
         for args, folder in cases:
             with self.subTest(args=args):
                 self.prefix.clear_log()
+                self.prefix.reg_delete_key()
                 self.assertEqual(self.prefix.setup("/S", *args), 0)
                 self.assertInstalled(folder)
                 self.assertEqual(self.prefix.log_lines(), [first_line("/S", *args), installed_line(folder)])
