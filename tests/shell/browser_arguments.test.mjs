@@ -40,7 +40,9 @@ for (const c of cases) {
     if ('GLOAMRIFT_DEBUG_PORT' in c.env) {
       // The program's arguments come after the stand-in's own, so its port wins over port 0.
       const supervisor = await waitFor(() => prefix.processes(/standin-supervisor\.py/)[0], { what: 'Chromium' });
-      assert.ok(supervisor.command.endsWith(` ${argumentText} about:blank`), supervisor.command);
+      // The stand-in leaves an empty port out of Chromium's line: Chromium would open no DevTools.
+      const passed = argumentText.split(' ').filter((a) => a !== '--remote-debugging-port=').join(' ');
+      assert.ok(supervisor.command.endsWith(` ${passed} about:blank`), supervisor.command);
       if (c.env.GLOAMRIFT_DEBUG_PORT === '') return;
       const version = await waitFor(() => fetch('http://127.0.0.1:9222/json/version').then((r) => r.json(), () => null),
         { what: 'remote debugging on port 9222' });
