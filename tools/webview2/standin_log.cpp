@@ -1,6 +1,6 @@
 #include "standin_log.h"
 
-#include "shell/win32_owners.h"
+#include "win32_owners.h"
 #include "text.h"
 
 #include <windows.h>

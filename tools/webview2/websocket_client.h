@@ -4,7 +4,7 @@
 
 #include <winsock2.h>  // before <windows.h>, which win32_owners.h brings
 
-#include "shell/win32_owners.h"
+#include "win32_owners.h"
 
 #include <atomic>
 #include <cstdint>

@@ -4,9 +4,12 @@
 #include "webview2_callback.h"
 #include "webview2_environment_options.h"
 #include "webview2_runtime_search.h"
-#include "win32_owners.h"
+#include "core/unique_handle.h"
 
 #include <optional>
+
+using gloamrift::unique_hkey;
+using gloamrift::unique_hmodule;
 
 namespace
 {
