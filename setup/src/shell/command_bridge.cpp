@@ -105,10 +105,7 @@ void CommandBridge::install(const PageCall& call) {
     }
     const long long id = call.id;
     std::thread([this, id, folder = to_wide(dir.value()), desktop = desktop.value(), startmenu = startmenu.value()] {
-        const ProgressSink sink = [this](double percentage, std::string_view label) {
-            window_.post([this, payload = serialize_progress(percentage, label)] { host_.emit("progress", payload); });
-        };
-        const Status status = install_game(folder, desktop, startmenu, true, sink);
+        const Status status = install_game(folder, desktop, startmenu, true, progress_sink());
         window_.post([this, id, ok = status.ok(), message = status.message()] {
             ok ? host_.resolve(id, nullptr) : host_.reject(id, message);
         });
@@ -120,15 +117,19 @@ void CommandBridge::uninstall(const PageCall& call) {
     if (!remove_data.ok()) return host_.reject(call.id, remove_data.message());
     const long long id = call.id;
     std::thread([this, id, remove_data = remove_data.value()] {
-        const ProgressSink sink = [this](double percentage, std::string_view label) {
-            window_.post([this, payload = serialize_progress(percentage, label)] { host_.emit("progress", payload); });
-        };
-        const Result<std::wstring> folder = run_uninstall(remove_data, true, sink);
+        const Result<std::wstring> folder = run_uninstall(remove_data, true, progress_sink());
         if (folder.ok()) store_pending_removal(folder.value());
         window_.post([this, id, ok = folder.ok(), message = folder.ok() ? std::string() : folder.message()] {
             ok ? host_.resolve(id, nullptr) : host_.reject(id, message);
         });
     }).detach();
+}
+
+ProgressSink CommandBridge::progress_sink() {
+    // Called on the worker; the event goes out from the UI thread, in report order.
+    return [this](double percentage, std::string_view label) {
+        window_.post([this, payload = serialize_progress(percentage, label)] { host_.emit("progress", payload); });
+    };
 }
 
 void CommandBridge::pick_dir(const PageCall& call) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/progress_sink.h"
 #include "shell/setup_window.h"
 #include "shell/web_view_host.h"
 
@@ -31,6 +32,7 @@ private:
     void quit(const PageCall& call);
     void exit_installer(const PageCall& call);
     void store_pending_removal(const std::wstring& folder);
+    ProgressSink progress_sink();
 
     SetupWindow& window_;
     WebViewHost& host_;

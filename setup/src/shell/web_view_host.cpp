@@ -187,9 +187,7 @@ void WebViewHost::emit(const std::string& event, const std::string& payload_json
     message["kind"] = "event";
     message["event"] = event;
     message["payload"] = nlohmann::ordered_json::parse(payload_json, nullptr, false);
-    if (!web_view_) return;
-    web_view_->PostWebMessageAsJson(
-        to_wide(message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)).c_str());
+    post_json(message);
 }
 
 }  // namespace gloamrift
