@@ -35,7 +35,8 @@ export const DATA_DIR = `${LOCAL_APP_DATA}\\com.kestrune.gloamrift`;
 export const UNINSTALL_KEY = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Gloamrift';
 export const RUNTIME_KEY =
   'HKLM\\Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}';
-export const VERSION = '0.1.5.26';
+// The product version that the build set, written beside the installer.
+export const VERSION = JSON.parse(readFileSync(join(OUT, 'versions.json'), 'utf8')).product;
 export const ORIGIN = 'https://gloamrift.localhost';
 // The name under which the stand-in runtime's page side posts web messages to the host.
 const STANDIN_BINDING = '__gloamriftStandinPost';

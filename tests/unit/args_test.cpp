@@ -41,7 +41,7 @@ TEST(ArgValue, QuoteAndEmptyForms) {
 TEST(RenderArgs, EmptyListAndProgramPathLeftOut) {
     EXPECT_EQ(render_args({}), "[]");
     EXPECT_EQ(render_args({"C:\\setup.exe"}), "[]");
-    EXPECT_EQ(first_log_line("0.1.5.26", {"C:\\setup.exe", "/S"}), "setup v0.1.5.26 args [\"/S\"]");
+    EXPECT_EQ(first_log_line("9.8.7.6", {"C:\\setup.exe", "/S"}), "setup v9.8.7.6 args [\"/S\"]");
 }
 
 TEST(RenderArgs, EscapesLikeADebugListOfStrings) {

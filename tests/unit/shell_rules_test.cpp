@@ -30,11 +30,11 @@ TEST(FolderPicker, PickedFolderGetsTheProductName) {
 }
 
 TEST(SetupState, KeysInOrderAndNullsForNoInstallation) {
-    SetupState state{.version = "0.1.5.26", .mode = "install", .default_dir = "C:\\Users\\a\\AppData\\Local\\Programs\\Gloamrift",
+    SetupState state{.version = "9.8.7.6", .mode = "install", .default_dir = "C:\\Users\\a\\AppData\\Local\\Programs\\Gloamrift",
                      .existing_dir = std::nullopt, .existing_version = std::nullopt, .license = "Licence\n\n\xc2\xa9 x\n",
                      .size_mb = 124.2, .data_dir = "C:\\Users\\a\\AppData\\Local\\com.kestrune.gloamrift"};
     EXPECT_EQ(serialize_setup_state(state),
-              "{\"version\":\"0.1.5.26\",\"mode\":\"install\",\"default_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\Programs\\\\Gloamrift\","
+              "{\"version\":\"9.8.7.6\",\"mode\":\"install\",\"default_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\Programs\\\\Gloamrift\","
               "\"existing_dir\":null,\"existing_version\":null,\"license\":\"Licence\\n\\n\xc2\xa9 x\\n\",\"size_mb\":124.2,"
               "\"data_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\com.kestrune.gloamrift\"}");
     state.existing_dir = "D:\\G";

@@ -1,4 +1,4 @@
-#include "shell/webview2_runtime_search.h"
+#include "shell/webview2/runtime_search.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <set>
 #include <utility>
 
-namespace
-{
+namespace gloamrift {
+namespace {
 const std::wstring stable_key = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}";
 const std::wstring beta_key = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\{2CD8A007-E189-409D-A2C8-9AF4EF3C72AA}";
 const std::wstring dev_key = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\{0D50BFEC-CD6A-4F9A-964C-C7416E3ACB10}";
@@ -111,3 +111,5 @@ TEST_F(FindEmbeddedBrowserLibrary, CanaryIsTheLastResort)
     EXPECT_EQ(find(), user_root + L"123.0.2400.1\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");
 }
 }  // namespace
+
+}  // namespace gloamrift

@@ -2,7 +2,7 @@
 // every interface with its id. A wrong slot compiles fine and crashes inside the runtime, so
 // the tables below are written from the runtime's published interface tables, not from our
 // header.
-#include "shell/webview2_api.h"
+#include "shell/webview2/api.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <initializer_list>
 #include <string>
 
-namespace
-{
+namespace gloamrift {
+namespace {
 // How GCC (the Itanium C++ ABI) represents a pointer to a virtual member function: one plus the
 // byte offset of the function's vtable slot, and a this-adjustment.
 template <class Method>
@@ -362,3 +362,5 @@ TEST(WebView2InterfaceIds, MatchTheRuntime)
     EXPECT_EQ(text_of(__uuidof(ICoreWebView2WebResourceResponse)), L"{AAFCC94F-FA27-48FD-97DF-830EF75AAEC9}");
 }
 }  // namespace
+
+}  // namespace gloamrift

@@ -1,9 +1,9 @@
 // The COM objects the shell hands to the WebView2 runtime: handlers made from lambdas, and the
 // environment options. The runtime only ever sees their vtables, so these tests use them the
 // way it does: through QueryInterface, AddRef/Release and the interface methods.
-#include "shell/com_ptr.h"
-#include "shell/webview2_callback.h"
-#include "shell/webview2_environment_options.h"
+#include "core/com_ptr.h"
+#include "shell/webview2/callback.h"
+#include "shell/webview2/environment_options.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
+namespace gloamrift {
+namespace {
 std::wstring take(LPWSTR text)
 {
     std::wstring value = text ? text : L"<null>";
@@ -100,3 +100,5 @@ TEST(EnvironmentOptions, SecondInterfaceIsASeparateWorkingVtableOfTheSameObject)
     EXPECT_EQ(options2.query<ICoreWebView2EnvironmentOptions>().get(), options.get());
 }
 }  // namespace
+
+}  // namespace gloamrift

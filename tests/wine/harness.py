@@ -7,6 +7,7 @@ a class starts from a fresh registry and user profile in well under a second.
 """
 import atexit
 import getpass
+import json
 import os
 import re
 import shutil
@@ -28,7 +29,8 @@ LOCAL_APP_DATA = rf"{PROFILE}\AppData\Local"
 DEFAULT_DIR = rf"{LOCAL_APP_DATA}\Programs\Gloamrift"
 DATA_DIR = rf"{LOCAL_APP_DATA}\com.kestrune.gloamrift"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gloamrift"
-VERSION = "0.1.5.26"
+# The product version that the build set, written beside the installer.
+VERSION = json.loads((OUT / "versions.json").read_text())["product"]
 
 _SHARED_SUFFIXES = {".dll", ".exe", ".drv", ".sys", ".nls", ".ocx", ".cpl", ".acm", ".ax", ".tlb", ".mui",
                     ".ttf", ".ttc", ".fon", ".msstyles", ".com"}

@@ -4,9 +4,12 @@
 #pragma once
 
 #include "com_object.h"
-#include "shell/com_ptr.h"
-#include "shell/webview2_api.h"
+#include "core/com_ptr.h"
+#include "shell/webview2/api.h"
 #include "web_view.h"
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 class Controller final : public ComObject<ICoreWebView2Controller2, ICoreWebView2Controller>
 {

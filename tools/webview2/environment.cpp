@@ -2,7 +2,7 @@
 
 #include "controller.h"
 #include "event_handlers.h"
-#include "shell/co_task_string.h"
+#include "core/co_task_string.h"
 #include "standin_log.h"
 #include "text.h"
 #include "web_resource.h"
@@ -12,6 +12,9 @@
 #include <shlobj.h>
 
 #include <filesystem>
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 namespace
 {

@@ -8,10 +8,13 @@
 
 #include "browser.h"
 #include "com_object.h"
-#include "shell/webview2_api.h"
+#include "shell/webview2/api.h"
 
 #include <memory>
 #include <string>
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 // What the host passed to CreateWebViewEnvironmentWithOptionsInternal.
 struct EnvironmentRequest

@@ -2,12 +2,15 @@
 #pragma once
 
 #include "com_object.h"
-#include "shell/co_task_string.h"
-#include "shell/webview2_api.h"
+#include "core/co_task_string.h"
+#include "shell/webview2/api.h"
 #include "web_resource.h"
 
 #include <optional>
 #include <string>
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 class NavigationStartingArgs final : public ComObject<ICoreWebView2NavigationStartingEventArgs>
 {

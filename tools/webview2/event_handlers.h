@@ -1,11 +1,14 @@
 // The handlers registered for one WebView2 event (add_X / remove_X), and raising the event.
 #pragma once
 
-#include "shell/com_ptr.h"
-#include "shell/webview2_api.h"
+#include "core/com_ptr.h"
+#include "shell/webview2/api.h"
 
 #include <utility>
 #include <vector>
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 template <class Handler>
 class EventHandlers

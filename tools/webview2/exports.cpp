@@ -1,10 +1,13 @@
 // The two entry points a WebView2 loader looks up in EmbeddedBrowserWebView.dll.
 #include "com_object.h"
 #include "environment.h"
-#include "shell/com_ptr.h"
-#include "shell/webview2_api.h"
+#include "core/com_ptr.h"
+#include "shell/webview2/api.h"
 
 #include <objbase.h>
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 namespace
 {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "com_object.h"
-#include "shell/webview2_api.h"
+#include "shell/webview2/api.h"
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 class Settings final : public ComObject<ICoreWebView2Settings>
 {

@@ -1,13 +1,16 @@
 #include "web_resource.h"
 
 #include "base64.h"
-#include "shell/co_task_string.h"
+#include "core/co_task_string.h"
 #include "text.h"
 
 #include <shlwapi.h>
 
 #include <algorithm>
 #include <array>
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 namespace
 {

@@ -5,13 +5,16 @@
 
 #include "com_object.h"
 #include "devtools_client.h"
-#include "shell/com_ptr.h"
-#include "shell/webview2_api.h"
+#include "core/com_ptr.h"
+#include "shell/webview2/api.h"
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 // Header names compare without regard to case; order is kept.
 using HeaderList = std::vector<std::pair<std::wstring, std::wstring>>;

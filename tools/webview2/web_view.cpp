@@ -3,13 +3,16 @@
 #include "base64.h"
 #include "event_args.h"
 #include "page_bridge.h"
-#include "shell/co_task_string.h"
+#include "core/co_task_string.h"
 #include "standin_log.h"
 #include "text.h"
 #include "web_resource.h"
 
 #include <algorithm>
 #include <cmath>
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 namespace
 {

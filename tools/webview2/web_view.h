@@ -11,8 +11,8 @@
 #include "com_object.h"
 #include "event_handlers.h"
 #include "settings.h"
-#include "shell/com_ptr.h"
-#include "shell/webview2_api.h"
+#include "core/com_ptr.h"
+#include "shell/webview2/api.h"
 
 #include <deque>
 #include <functional>
@@ -20,6 +20,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 class WebView final : public ComObject<ICoreWebView2>, private PageListener
 {

@@ -50,6 +50,17 @@ bool is_silent(const ArgList& args) {
     return has_switch(args, "/S") || has_switch(args, "/s") || has_switch(args, "--silent");
 }
 
+bool is_uninstall_mode(const ArgList& args) { return has_switch(args, "--uninstall"); }
+
+CommandLine parse_command_line(ArgList args) {
+    CommandLine line;
+    line.silent = is_silent(args);
+    line.uninstall = is_uninstall_mode(args);
+    line.from_temp = has_switch(args, "--from-temp");
+    line.args = std::move(args);
+    return line;
+}
+
 std::string render_args(const ArgList& args) {
     std::string out = "[";
     for (size_t i = 1; i < args.size(); ++i) {

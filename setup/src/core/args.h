@@ -22,6 +22,19 @@ std::optional<std::string> arg_value(const ArgList& args, std::string_view prefi
 // True for "/S", "/s" or "--silent".
 bool is_silent(const ArgList& args);
 
+// True when the list holds "--uninstall".
+bool is_uninstall_mode(const ArgList& args);
+
+// The command line of one run, read once at entry and handed to every layer that needs it.
+struct CommandLine {
+    ArgList args;            // UTF-8, the program's path first
+    bool silent = false;     // "/S", "/s" or "--silent"
+    bool uninstall = false;  // "--uninstall"
+    bool from_temp = false;  // "--from-temp": this is the relocated copy of an interactive uninstall
+};
+
+CommandLine parse_command_line(ArgList args);
+
 // The list without its first element, as ["a", "b"] with quotes and backslashes escaped,
 // control characters as \t \r \n \0 or \u{..}, and combining marks as \u{..}.
 std::string render_args(const ArgList& args);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "core/unique_handle.h"
 #include "core/wide_text.h"
 
 namespace gloamrift {
@@ -10,13 +11,11 @@ namespace gloamrift {
 ArgList process_arguments() {
     int count = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    const unique_hlocal owner(argv);  // one LocalAlloc block for the array and its strings
     if (!argv) return {};
     ArgList args;
     for (int i = 0; i < count; ++i) args.push_back(to_utf8(argv[i]));
-    LocalFree(argv);
     return args;
 }
-
-bool is_uninstall_mode() { return has_switch(process_arguments(), "--uninstall"); }
 
 }  // namespace gloamrift

@@ -7,19 +7,16 @@
 #include <string_view>
 
 #include "core/payload_figures.h"  // generated from the embedded game at configure time
+#include "core/version.h"          // generated from the versions the build sets
 
 namespace gloamrift::product {
 
 inline constexpr std::string_view kName = "Gloamrift";
 inline constexpr std::wstring_view kNameW = L"Gloamrift";
-inline constexpr std::string_view kSetupName = "Gloamrift Setup";
 inline constexpr std::wstring_view kSetupNameW = L"Gloamrift Setup";
-inline constexpr std::string_view kVersion = "0.1.5.26";
+inline constexpr std::string_view kVersion = version::kProduct;
 inline constexpr std::string_view kPublisher = "Kestrune";
-inline constexpr std::string_view kCompanyName = "kestrune";
-inline constexpr std::string_view kGameIdentifier = "com.kestrune.gloamrift";
 inline constexpr std::wstring_view kGameIdentifierW = L"com.kestrune.gloamrift";
-inline constexpr std::string_view kSetupIdentifier = "com.kestrune.gloamrift.setup";
 inline constexpr std::string_view kWebPage = "https://kestrune.com";
 
 inline constexpr std::wstring_view kGameExe = L"Gloamrift.exe";
@@ -31,7 +28,6 @@ inline constexpr std::wstring_view kLogFile = L"gloamrift-setup.log";
 inline constexpr std::wstring_view kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Gloamrift";
 inline constexpr std::wstring_view kProgramsFolder = L"Programs";
 
-inline constexpr uint64_t kPayloadLength = payload_figures::kLength;
 inline constexpr double kSizeMegabytes = payload_figures::kSizeMegabytes;
 inline constexpr uint32_t kEstimatedSizeKib = payload_figures::kEstimatedSizeKib;
 

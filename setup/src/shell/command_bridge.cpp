@@ -5,8 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "com_ptr.h"
-#include "core/command_line.h"
+#include "core/com_ptr.h"
 #include "core/folders.h"
 #include "core/payload.h"
 #include "core/product_info.h"
@@ -83,7 +82,7 @@ void CommandBridge::get_state(const PageCall& call) {
     const std::span<const char> license = license_text();
     SetupState state;
     state.version = std::string(product::kVersion);
-    state.mode = std::string(choose_run_mode(is_uninstall_mode(), existing.has_value()));
+    state.mode = std::string(choose_run_mode(uninstall_mode_, existing.has_value()));
     state.default_dir = to_utf8(existing ? existing->folder : default_install_dir());
     if (existing) {
         state.existing_dir = to_utf8(existing->folder);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/args.h"
 #include "engine/progress_sink.h"
 #include "shell/setup_window.h"
 #include "shell/web_view_host.h"
@@ -15,7 +16,8 @@ namespace gloamrift {
 
 class CommandBridge {
 public:
-    CommandBridge(SetupWindow& window, WebViewHost& host) : window_(window), host_(host) {}
+    CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line)
+        : window_(window), host_(host), uninstall_mode_(command_line.uninstall) {}
 
     // Runs one page call; replies through the host. UI thread.
     void dispatch(PageCall call);
@@ -36,6 +38,7 @@ private:
 
     SetupWindow& window_;
     WebViewHost& host_;
+    const bool uninstall_mode_;
     mutable std::mutex pending_removal_lock_;
     std::optional<std::wstring> pending_removal_;  // the first value stored stays
 };

@@ -7,8 +7,8 @@
 #include "shell/host_bridge_script.h"
 #include "shell/page_files.h"
 #include "shell/page_origin.h"
-#include "webview2_callback.h"
-#include "webview2_loader.h"
+#include "shell/webview2/callback.h"
+#include "shell/webview2/loader.h"
 
 namespace gloamrift {
 namespace {

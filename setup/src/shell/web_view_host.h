@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "com_ptr.h"
-#include "webview2_api.h"
+#include "core/com_ptr.h"
+#include "shell/webview2/api.h"
 #include "shell/setup_window.h"
 #include "shell/window_rules.h"
 

@@ -9,10 +9,10 @@
 // page's messages, runs scripts, handles a window.open, captures the page as PNG, lets the page
 // navigate by itself once more and quits.
 // Exit codes: 0 done, 1 a step failed, 2 timed out, 3 no runtime.
-#include "shell/com_ptr.h"
-#include "shell/webview2_api.h"
-#include "shell/webview2_callback.h"
-#include "shell/webview2_loader.h"
+#include "core/com_ptr.h"
+#include "shell/webview2/api.h"
+#include "shell/webview2/callback.h"
+#include "shell/webview2/loader.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -22,6 +22,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+// The stand-in implements the interfaces that the installer declares.
+using namespace gloamrift;
 
 namespace
 {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace gloamrift {
+
 // Copies text into a new CoTaskMemAlloc block at *out. E_POINTER without out, E_OUTOFMEMORY
 // when the block cannot be had (*out is then null).
 inline HRESULT copy_to_co_task_string(std::wstring_view text, LPWSTR* out)
@@ -20,3 +22,5 @@ inline HRESULT copy_to_co_task_string(std::wstring_view text, LPWSTR* out)
     (*out)[text.size()] = L'\0';
     return S_OK;
 }
+
+}  // namespace gloamrift

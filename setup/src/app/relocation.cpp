@@ -1,4 +1,4 @@
-#include "core/relocation.h"
+#include "app/relocation.h"
 
 #include <windows.h>
 

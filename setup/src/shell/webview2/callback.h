@@ -8,12 +8,14 @@
 // lambda is turned into E_UNEXPECTED, because it must not unwind through the runtime's frames.
 #pragma once
 
-#include "com_ptr.h"
+#include "core/com_ptr.h"
 
 #include <atomic>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+namespace gloamrift {
 
 namespace webview2_callback_detail
 {
@@ -85,3 +87,5 @@ template <class Interface, class Function>
     using object = webview2_callback_detail::callback<Interface, std::decay_t<Function>>;
     return com_ptr<Interface>::attach(new (std::nothrow) object(std::move(function)));
 }
+
+}  // namespace gloamrift

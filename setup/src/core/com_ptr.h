@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace gloamrift {
+
 template <class T>
 class com_ptr
 {
@@ -80,3 +82,5 @@ public:
 private:
     T* pointer_ = nullptr;
 };
+
+}  // namespace gloamrift

@@ -2,10 +2,14 @@
 // browser arguments (and the other options, left at their defaults) from it.
 #pragma once
 
-#include "com_ptr.h"
-#include "webview2_api.h"
+#include "core/com_ptr.h"
+#include "shell/webview2/api.h"
 
 #include <string>
 
+namespace gloamrift {
+
 // Empty only when memory runs out.
 [[nodiscard]] com_ptr<ICoreWebView2EnvironmentOptions> make_environment_options(std::wstring browser_arguments);
+
+}  // namespace gloamrift

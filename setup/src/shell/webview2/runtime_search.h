@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gloamrift {
+
 enum class RegistryHive
 {
     machine,  // HKEY_LOCAL_MACHINE, 32-bit view
@@ -55,3 +57,5 @@ using FileExists = std::function<bool(const std::wstring&)>;
 // Empty when no runtime qualifies.
 [[nodiscard]] std::optional<std::wstring> find_embedded_browser_library(const ReadVersionFolder& read_version_folder,
                                                                         const FileExists& file_exists);
+
+}  // namespace gloamrift

@@ -1,4 +1,4 @@
-#include "shell/bootstrap.h"
+#include "app/interactive_run.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/command_line.h"
 #include "core/exit_code.h"
 #include "core/folders.h"
 #include "core/process_runner.h"
@@ -19,7 +18,7 @@
 #include "shell/setup_window.h"
 #include "shell/web_view_host.h"
 #include "shell/window_rules.h"
-#include "webview2_loader.h"
+#include "shell/webview2/loader.h"
 
 namespace gloamrift {
 namespace {
@@ -52,7 +51,7 @@ WebViewOptions web_view_options() {
     return choose_web_view_options(debug_port, additional, temp_dir());
 }
 
-int run_setup_host() {
+int run_setup_host(const CommandLine& command_line) {
     // The web view calls back on this thread, which must be a single-threaded apartment.
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         write_standard_error("Gloamrift Setup failed to start: COM could not be initialised\n");
@@ -60,9 +59,9 @@ int run_setup_host() {
     }
     SetupWindow window;
     WebViewHost host(window);
-    CommandBridge bridge(window, host);
+    CommandBridge bridge(window, host, command_line);
 
-    const std::wstring title = is_uninstall_mode() ? L"Uninstall Gloamrift" : std::wstring(product::kSetupNameW);
+    const std::wstring title = command_line.uninstall ? L"Uninstall Gloamrift" : std::wstring(product::kSetupNameW);
     const WebViewOptions options = web_view_options();
     if (options.extra) {
         SHCreateDirectoryExW(nullptr, options.data_folder.c_str(), nullptr);  // a failure shows when the web view starts
@@ -97,9 +96,9 @@ int run_setup_host() {
 
 }  // namespace
 
-int run_interactive() {
+int run_interactive(const CommandLine& command_line) {
     if (!check_web_runtime()) return runtime_missing();
-    return run_setup_host();
+    return run_setup_host(command_line);
 }
 
 }  // namespace gloamrift

@@ -5,9 +5,11 @@
 // must pump window messages: the runtime answers through the handler later, on this thread.
 #pragma once
 
-#include "webview2_api.h"
+#include "shell/webview2/api.h"
 
 #include <string>
+
+namespace gloamrift {
 
 // True when an installed runtime of a usable version is found: its version folder is recorded
 // under EdgeUpdate's ClientState key and holds the runtime's embedded browser library.
@@ -21,3 +23,5 @@
 [[nodiscard]] HRESULT create_web_environment(const std::wstring& user_data_folder,
                                              const std::wstring& browser_arguments,
                                              ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+
+}  // namespace gloamrift

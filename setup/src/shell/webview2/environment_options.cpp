@@ -1,9 +1,11 @@
-#include "webview2_environment_options.h"
+#include "shell/webview2/environment_options.h"
 
-#include "co_task_string.h"
+#include "core/co_task_string.h"
 
 #include <atomic>
 #include <new>
+
+namespace gloamrift {
 
 namespace
 {
@@ -109,3 +111,5 @@ com_ptr<ICoreWebView2EnvironmentOptions> make_environment_options(std::wstring b
     return com_ptr<ICoreWebView2EnvironmentOptions>::attach(new (std::nothrow)
                                                                 EnvironmentOptions(std::move(browser_arguments)));
 }
+
+}  // namespace gloamrift

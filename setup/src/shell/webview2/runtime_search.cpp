@@ -1,6 +1,8 @@
-#include "webview2_runtime_search.h"
+#include "shell/webview2/runtime_search.h"
 
 #include <limits>
+
+namespace gloamrift {
 
 namespace
 {
@@ -106,3 +108,5 @@ std::optional<std::wstring> find_embedded_browser_library(const ReadVersionFolde
     }
     return std::nullopt;
 }
+
+}  // namespace gloamrift

@@ -1,4 +1,4 @@
-#include "core/silent_run.h"
+#include "app/silent_run.h"
 
 #include "core/exit_code.h"
 #include "core/folders.h"

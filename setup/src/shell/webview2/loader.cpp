@@ -1,15 +1,15 @@
-#include "webview2_loader.h"
+#include "shell/webview2/loader.h"
 
-#include "com_ptr.h"
-#include "webview2_callback.h"
-#include "webview2_environment_options.h"
-#include "webview2_runtime_search.h"
+#include "core/com_ptr.h"
+#include "shell/webview2/callback.h"
+#include "shell/webview2/environment_options.h"
+#include "shell/webview2/runtime_search.h"
 #include "core/unique_handle.h"
 
 #include <optional>
 
-using gloamrift::unique_hkey;
-using gloamrift::unique_hmodule;
+namespace gloamrift {
+
 
 namespace
 {
@@ -129,3 +129,5 @@ HRESULT create_web_environment(const std::wstring& user_data_folder,
         static_cast<void>(library.release());
     return started;
 }
+
+}  // namespace gloamrift
