@@ -5,7 +5,7 @@ SHELL := /bin/bash
 GAME_EXE ?=
 WINDOWS_CACHE := $(if $(GAME_EXE),-DGLOAMRIFT_GAME_EXE=$(abspath $(GAME_EXE)),)
 
-.PHONY: deps build native demo check check-native check-windows check-wine check-shell check-ui bench clean
+.PHONY: deps build native demo check check-format check-native check-windows check-wine check-shell check-ui bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -20,6 +20,9 @@ native: deps
 
 demo: build
 	tools/demo.sh
+
+check-format: deps
+	tools/check-format.sh
 
 check-native: native
 	ctest --preset native
@@ -37,7 +40,7 @@ check-shell: build
 check-ui: deps
 	tests/ui/run.sh
 
-check: check-native check-windows check-wine check-shell check-ui
+check: check-format check-native check-windows check-wine check-shell check-ui
 
 bench: build
 	bench/install.sh

@@ -27,9 +27,10 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "%s\n", status.message().c_str());
         return 1;
     }
-    std::printf("{\"stop_game\": %.4f, \"payload\": %.4f, \"uninstaller\": %.4f, \"shortcuts\": %.4f, "
-                "\"record\": %.4f, \"total\": %.4f}\n",
-                seconds_at[8] - seconds_at[2], seconds_at[82] - seconds_at[8], seconds_at[86] - seconds_at[82],
-                seconds_at[94] - seconds_at[86], seconds_at[100] - seconds_at[94], end);
+    std::printf(
+        "{\"stop_game\": %.4f, \"payload\": %.4f, \"uninstaller\": %.4f, \"shortcuts\": %.4f, "
+        "\"record\": %.4f, \"total\": %.4f}\n",
+        seconds_at[8] - seconds_at[2], seconds_at[82] - seconds_at[8], seconds_at[86] - seconds_at[82],
+        seconds_at[94] - seconds_at[86], seconds_at[100] - seconds_at[94], end);
     return 0;
 }

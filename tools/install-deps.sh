@@ -8,7 +8,7 @@ packages="
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth xdotool
   librsvg2-bin webp icoutils
-  nsis time
+  nsis time clang-format
   chromium
 "
 

@@ -16,7 +16,10 @@ TEST(HasSwitch, MatchesWholeElementsExactly) {
 }
 
 TEST(IsSilent, AcceptsOnlyTheThreeSpellings) {
-    struct Case { const char* arg; bool silent; };
+    struct Case {
+        const char* arg;
+        bool silent;
+    };
     for (const Case& c : {Case{"/S", true}, Case{"/s", true}, Case{"--silent", true}, Case{"--SILENT", false},
                           Case{"-S", false}, Case{"/silent", false}, Case{"--Silent", false}}) {
         EXPECT_EQ(is_silent({"setup.exe", c.arg}), c.silent) << c.arg;
@@ -31,7 +34,10 @@ TEST(ArgValue, TakesTheFirstMatchAndStripsOuterQuotes) {
 }
 
 TEST(ArgValue, QuoteAndEmptyForms) {
-    struct Case { const char* arg; std::string value; };
+    struct Case {
+        const char* arg;
+        std::string value;
+    };
     for (const Case& c : {Case{"/D=", ""}, Case{"/D=\"\"", ""}, Case{"/D=\"\"\"", ""}, Case{"/D=\"\"a b\"", "a b"},
                           Case{"/D=a\"b", "a\"b"}, Case{"/D= x ", " x "}, Case{"/D=/D=x", "/D=x"}}) {
         EXPECT_EQ(arg_value({"setup.exe", c.arg}, "/D="), c.value) << c.arg;
@@ -45,7 +51,10 @@ TEST(RenderArgs, EmptyListAndProgramPathLeftOut) {
 }
 
 TEST(RenderArgs, EscapesLikeADebugListOfStrings) {
-    struct Case { std::string arg; std::string shown; };
+    struct Case {
+        std::string arg;
+        std::string shown;
+    };
     const Case cases[] = {
         {"/D=C:\\Games\\Gloamrift", "\"/D=C:\\\\Games\\\\Gloamrift\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
@@ -54,12 +63,14 @@ TEST(RenderArgs, EscapesLikeADebugListOfStrings) {
         {"\x1b[0m", "\"\\u{1b}[0m\""},
         {"\x7f", "\"\\u{7f}\""},
         {"caf\xc3\xa9 \xe2\x80\x99 \xf0\x9f\x83\x8f", "\"caf\xc3\xa9 \xe2\x80\x99 \xf0\x9f\x83\x8f\""},
-        {"e\xcc\x81", "\"e\\u{301}\""},           // combining acute accent
-        {"a\xc2\xa0" "b", "\"a\\u{a0}b\""},       // no-break space
-        {"\xe2\x80\x8b", "\"\\u{200b}\""},        // zero-width space (format character)
-        {"\xee\x80\x80", "\"\\u{e000}\""},        // private use
+        {"e\xcc\x81", "\"e\\u{301}\""},  // combining acute accent
+        {"a\xc2\xa0"
+         "b",
+         "\"a\\u{a0}b\""},                  // no-break space
+        {"\xe2\x80\x8b", "\"\\u{200b}\""},  // zero-width space (format character)
+        {"\xee\x80\x80", "\"\\u{e000}\""},  // private use
         {"'single'", "\"'single'\""},
-        {"\xff", "\"\xef\xbf\xbd\""},             // invalid UTF-8 shows as U+FFFD
+        {"\xff", "\"\xef\xbf\xbd\""},  // invalid UTF-8 shows as U+FFFD
     };
     for (const Case& c : cases) {
         EXPECT_EQ(render_args({"setup.exe", c.arg}), "[" + c.shown + "]") << c.arg;

@@ -48,8 +48,19 @@ std::vector<std::string> after_program(const std::string& line) {
 
 TEST(CommandLine, RegularArgumentsSurviveTheStandardParser) {
     const std::vector<std::string> arguments = {
-        "plain", "", "with space", "tab\there", "quote\"inside", "trailing\\", "dir with space\\",
-        "\\\\server\\share\\", "back\\\\\"quote", "\"", "\\", "\\\"", "'single' and \"double\"",
+        "plain",
+        "",
+        "with space",
+        "tab\there",
+        "quote\"inside",
+        "trailing\\",
+        "dir with space\\",
+        "\\\\server\\share\\",
+        "back\\\\\"quote",
+        "\"",
+        "\\",
+        "\\\"",
+        "'single' and \"double\"",
         "$s=(New-Object -ComObject WScript.Shell).CreateShortcut('C:\\Games\\Bob''s Gloamrift\\Gloamrift.lnk')",
     };
     std::vector<CommandArgument> request;
@@ -61,9 +72,13 @@ TEST(CommandLine, RegularArgumentsSurviveTheStandardParser) {
 }
 
 TEST(CommandLine, ExactForms) {
-    struct Case { std::string argument; std::string written; };
-    for (const Case& c : {Case{"", "\"\""}, Case{"a b", "\"a b\""}, Case{"a\"b", "a\\\"b"}, Case{"a\\\"b", "a\\\\\\\"b"},
-                          Case{"a b\\", "\"a b\\\\\""}, Case{"a\\", "a\\"}, Case{"C:\\x y\\\\", "\"C:\\x y\\\\\\\\\""}}) {
+    struct Case {
+        std::string argument;
+        std::string written;
+    };
+    for (const Case& c :
+         {Case{"", "\"\""}, Case{"a b", "\"a b\""}, Case{"a\"b", "a\\\"b"}, Case{"a\\\"b", "a\\\\\\\"b"},
+          Case{"a b\\", "\"a b\\\\\""}, Case{"a\\", "a\\"}, Case{"C:\\x y\\\\", "\"C:\\x y\\\\\\\\\""}}) {
         EXPECT_EQ(build_command_line("p", {{c.argument}}), "\"p\" " + c.written) << c.argument;
     }
 }

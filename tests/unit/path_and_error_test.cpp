@@ -7,19 +7,22 @@ namespace gloamrift {
 namespace {
 
 TEST(JoinPath, WindowsRule) {
-    struct Case { const char* left; const char* right; const char* joined; };
-    for (const Case& c : {Case{"C:\\Users\\a\\AppData\\Local", "Programs", "C:\\Users\\a\\AppData\\Local\\Programs"},
-                          Case{"C:\\Temp\\", "gloamrift-setup.log", "C:\\Temp\\gloamrift-setup.log"},
-                          Case{"C:/Temp/", "x", "C:/Temp/x"},
-                          Case{"C:", "Games", "C:Games"},
-                          Case{"d:", "Games", "d:Games"},
-                          Case{"C:\\", "Gloamrift", "C:\\Gloamrift"},
-                          Case{"", "Gloamrift.lnk", "Gloamrift.lnk"},
-                          Case{"relative", "Gloamrift.exe", "relative\\Gloamrift.exe"},
-                          Case{"\\\\server\\share", "x", "\\\\server\\share\\x"}}) {
+    struct Case {
+        const char* left;
+        const char* right;
+        const char* joined;
+    };
+    for (const Case& c :
+         {Case{"C:\\Users\\a\\AppData\\Local", "Programs", "C:\\Users\\a\\AppData\\Local\\Programs"},
+          Case{"C:\\Temp\\", "gloamrift-setup.log", "C:\\Temp\\gloamrift-setup.log"},
+          Case{"C:/Temp/", "x", "C:/Temp/x"}, Case{"C:", "Games", "C:Games"}, Case{"d:", "Games", "d:Games"},
+          Case{"C:\\", "Gloamrift", "C:\\Gloamrift"}, Case{"", "Gloamrift.lnk", "Gloamrift.lnk"},
+          Case{"relative", "Gloamrift.exe", "relative\\Gloamrift.exe"},
+          Case{"\\\\server\\share", "x", "\\\\server\\share\\x"}}) {
         EXPECT_EQ(join_path(std::string_view(c.left), std::string_view(c.right)), c.joined) << c.left;
     }
-    EXPECT_EQ(join_path(std::wstring_view(L"C:\\Games"), std::wstring_view(L"Gloamrift.exe")), L"C:\\Games\\Gloamrift.exe");
+    EXPECT_EQ(join_path(std::wstring_view(L"C:\\Games"), std::wstring_view(L"Gloamrift.exe")),
+              L"C:\\Games\\Gloamrift.exe");
 }
 
 TEST(FormatOsError, DropsTheTrailingLineBreakAndAddsTheCode) {

@@ -53,7 +53,9 @@ TEST(PowerShellQuotedString, ReadsByPowerShellsRule) {
 }
 
 TEST(PowerShellQuotedString, RefusesWhatIsNotAClosedString) {
-    for (std::string text : {"", "x'a'", "\"a\"", "'open", "'Bob''", "'a\u2019\u2019", "\xe2\x80\x9c" "a\xe2\x80\x9d"})
+    for (std::string text : {"", "x'a'", "\"a\"", "'open", "'Bob''", "'a\u2019\u2019",
+                             "\xe2\x80\x9c"
+                             "a\xe2\x80\x9d"})
         EXPECT_FALSE(read_single_quoted(text)) << text;
 }
 
@@ -127,8 +129,9 @@ TEST(PowerShellScripts, StopScriptGivesNameAndPath) {
     EXPECT_EQ(std::get<StopScript>(parsed).process_name, "Gloamrift");
     EXPECT_EQ(std::get<StopScript>(parsed).exe_path, "C:\\Games\\Kit's Gloamrift\\Gloamrift.exe");
 
-    auto other_name = parse_script("Get-Process -Name Game_2.x -EA SilentlyContinue | Where-Object { $_.Path -eq "
-                                   "'C:\\g.exe' } | Stop-Process -Force");
+    auto other_name = parse_script(
+        "Get-Process -Name Game_2.x -EA SilentlyContinue | Where-Object { $_.Path -eq "
+        "'C:\\g.exe' } | Stop-Process -Force");
     ASSERT_TRUE(std::holds_alternative<StopScript>(other_name));
     EXPECT_EQ(std::get<StopScript>(other_name).process_name, "Game_2.x");
 }

@@ -25,11 +25,16 @@ TEST(ProgramSearch, RelativePathEntriesWouldReachTheWorkingFolderAndAreSkipped) 
 }
 
 TEST(ChildOutput, DecodesLossilyAndTrimsWhiteSpace) {
-    struct Case { std::string bytes, text; };
+    struct Case {
+        std::string bytes, text;
+    };
     const Case cases[] = {
         {"C:\\Users\\a\\Desktop\r\n", "C:\\Users\\a\\Desktop"},
         {"\r\n  C:\\Users\\J\xc3\xb6rg \r\n\r\n", "C:\\Users\\J\xc3\xb6rg"},
-        {"a\xff" "b\r\n", "a\xef\xbf\xbd" "b"},
+        {"a\xff"
+         "b\r\n",
+         "a\xef\xbf\xbd"
+         "b"},
         {"\xe2\x80\xa8x\xc2\xa0", "x"},  // line separator and no-break space are White_Space
         {"\xc3", "\xef\xbf\xbd"},
         {"", ""},

@@ -43,7 +43,9 @@ std::optional<Read> read_single_quoted(std::string_view text) {
 }
 
 TEST(PsQuote, DoublesEachOfTheFiveSingleQuotesAsItself) {
-    struct Case { std::string in, out; };
+    struct Case {
+        std::string in, out;
+    };
     const Case cases[] = {
         {"", ""},
         {"C:\\Games\\Gloamrift", "C:\\Games\\Gloamrift"},
@@ -61,7 +63,7 @@ TEST(PsQuote, DoublesEachOfTheFiveSingleQuotesAsItself) {
 TEST(PsQuote, PowerShellReadsTheQuotedTextBackWhole) {
     const std::string texts[] = {
         "C:\\Games\\Bob's Gloamrift", "C:\\Games\\Bob\u2019s Gloamrift", "'; Remove-Item C:\\ -Recurse; '",
-        "\u2019; calc; \u2018", "a\u201A'\u201B\u2018b'", "\u00e9\U0001F0CF ' \u2019",
+        "\u2019; calc; \u2018",       "a\u201A'\u201B\u2018b'",          "\u00e9\U0001F0CF ' \u2019",
     };
     for (const std::string& text : texts) {
         const std::string script = std::string("'").append(ps_quote(text)).append("'; after");
@@ -74,12 +76,13 @@ TEST(PsQuote, PowerShellReadsTheQuotedTextBackWhole) {
 
 TEST(PowerShellScripts, ExactTextsWithQuotedPaths) {
     EXPECT_EQ(known_folder_script("Programs"), "[Environment]::GetFolderPath('Programs')");
-    EXPECT_EQ(shortcut_script("C:\\Desk\\Gloamrift.lnk", "C:\\Games\\Bob's\u2019 G\\Gloamrift.exe", "C:\\Games\\Bob's\u2019 G",
-                              "Gloamrift"),
-              "$s=(New-Object -ComObject WScript.Shell).CreateShortcut('C:\\Desk\\Gloamrift.lnk');"
-              "$s.TargetPath='C:\\Games\\Bob''s\u2019\u2019 G\\Gloamrift.exe';"
-              "$s.WorkingDirectory='C:\\Games\\Bob''s\u2019\u2019 G';"
-              "$s.IconLocation='C:\\Games\\Bob''s\u2019\u2019 G\\Gloamrift.exe,0';$s.Description='Gloamrift';$s.Save()");
+    EXPECT_EQ(
+        shortcut_script("C:\\Desk\\Gloamrift.lnk", "C:\\Games\\Bob's\u2019 G\\Gloamrift.exe",
+                        "C:\\Games\\Bob's\u2019 G", "Gloamrift"),
+        "$s=(New-Object -ComObject WScript.Shell).CreateShortcut('C:\\Desk\\Gloamrift.lnk');"
+        "$s.TargetPath='C:\\Games\\Bob''s\u2019\u2019 G\\Gloamrift.exe';"
+        "$s.WorkingDirectory='C:\\Games\\Bob''s\u2019\u2019 G';"
+        "$s.IconLocation='C:\\Games\\Bob''s\u2019\u2019 G\\Gloamrift.exe,0';$s.Description='Gloamrift';$s.Save()");
     EXPECT_EQ(stop_script("Gloamrift", "C:\\Games\\Kit's Gloamrift\\Gloamrift.exe"),
               "Get-Process -Name Gloamrift -EA SilentlyContinue | Where-Object { $_.Path -eq "
               "'C:\\Games\\Kit''s Gloamrift\\Gloamrift.exe' } | Stop-Process -Force");

@@ -13,7 +13,9 @@ TEST(RegistryText, DropsTrailingNulsJoinsMultiStringsAndReplacesLoneSurrogates) 
     EXPECT_EQ(registry_text(u"a\0b\0\0"sv, true), "a\nb");
     EXPECT_EQ(registry_text(u"%TEMP%\\x\0"sv, false), "%TEMP%\\x");  // REG_EXPAND_SZ stays unexpanded
     const char16_t lone[] = {u'a', 0xD800, u'b', 0};
-    EXPECT_EQ(registry_text(std::u16string_view(lone, 4), false), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(registry_text(std::u16string_view(lone, 4), false),
+              "a\xef\xbf\xbd"
+              "b");
 }
 
 TEST(ShortcutList, SplitsAtEverySeparatorAndSkipsEmptyPieces) {
@@ -29,7 +31,10 @@ TEST(ShortcutChoice, DesktopIsAPlainPrefixOfTheLoweredPath) {
     const std::string desktop = "c:\\users\\a\\desktop";
     const std::string start = "c:\\users\\a\\appdata\\roaming\\microsoft\\windows\\start menu\\programs\\gloamrift.lnk";
     const std::string on_desktop = desktop + "\\gloamrift.lnk";
-    struct Case { std::string list, desktop; bool want_desktop, want_startmenu; };
+    struct Case {
+        std::string list, desktop;
+        bool want_desktop, want_startmenu;
+    };
     const Case cases[] = {
         {on_desktop, desktop, true, false},
         {start, desktop, false, true},
@@ -37,7 +42,7 @@ TEST(ShortcutChoice, DesktopIsAPlainPrefixOfTheLoweredPath) {
         {"", desktop, false, false},
         {"|" + on_desktop + "||", desktop, true, false},
         {"c:\\users\\a\\desktop2\\gloamrift.lnk", desktop, true, false},  // a text prefix, not path components
-        {"gloamrift.lnk|gloamrift.lnk", "", true, false},                  // an empty desktop is everyone's prefix
+        {"gloamrift.lnk|gloamrift.lnk", "", true, false},                 // an empty desktop is everyone's prefix
         {start, "", true, false},
     };
     for (const Case& c : cases) {

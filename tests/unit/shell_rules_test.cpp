@@ -10,33 +10,51 @@ namespace gloamrift {
 namespace {
 
 TEST(FolderPicker, StartFolderIsTheParent) {
-    struct Case { const char* current; const char* start; };
-    for (const Case& c : {Case{"C:\\Games\\Gloamrift", "C:\\Games"}, Case{"C:\\Games\\Gloamrift\\", "C:\\Games"},
-                          Case{"C:\\Gloamrift", "C:\\"}, Case{"C:\\", "C:\\"}, Case{"", ""}, Case{"Gloamrift", ""},
-                          Case{"\\\\server\\share\\Games", "\\\\server\\share\\"}, Case{"C:/Games/Gloamrift", "C:/Games"}}) {
+    struct Case {
+        const char* current;
+        const char* start;
+    };
+    for (const Case& c :
+         {Case{"C:\\Games\\Gloamrift", "C:\\Games"}, Case{"C:\\Games\\Gloamrift\\", "C:\\Games"},
+          Case{"C:\\Gloamrift", "C:\\"}, Case{"C:\\", "C:\\"}, Case{"", ""}, Case{"Gloamrift", ""},
+          Case{"\\\\server\\share\\Games", "\\\\server\\share\\"}, Case{"C:/Games/Gloamrift", "C:/Games"}}) {
         EXPECT_EQ(picker_start_folder<char>(c.current), c.start) << c.current;
     }
 }
 
 TEST(FolderPicker, PickedFolderGetsTheProductName) {
-    struct Case { const char* chosen; const char* folder; };
-    for (const Case& c : {Case{"D:\\Play", "D:\\Play\\Gloamrift"}, Case{"D:\\Play\\GLOAMRIFT", "D:\\Play\\GLOAMRIFT"},
-                          Case{"D:\\Play\\gloamrift", "D:\\Play\\gloamrift"}, Case{"E:\\", "E:\\Gloamrift"},
-                          Case{"D:\\Gloamrift\\", "D:\\Gloamrift\\"}, Case{"D:\\Gloamrifts", "D:\\Gloamrifts\\Gloamrift"},
-                          Case{"D:\\Gl\xc3\xb6" "amrift", "D:\\Gl\xc3\xb6" "amrift\\Gloamrift"}}) {
+    struct Case {
+        const char* chosen;
+        const char* folder;
+    };
+    for (const Case& c :
+         {Case{"D:\\Play", "D:\\Play\\Gloamrift"}, Case{"D:\\Play\\GLOAMRIFT", "D:\\Play\\GLOAMRIFT"},
+          Case{"D:\\Play\\gloamrift", "D:\\Play\\gloamrift"}, Case{"E:\\", "E:\\Gloamrift"},
+          Case{"D:\\Gloamrift\\", "D:\\Gloamrift\\"}, Case{"D:\\Gloamrifts", "D:\\Gloamrifts\\Gloamrift"},
+          Case{"D:\\Gl\xc3\xb6"
+               "amrift",
+               "D:\\Gl\xc3\xb6"
+               "amrift\\Gloamrift"}}) {
         EXPECT_EQ(picked_install_folder<char>(c.chosen), c.folder) << c.chosen;
     }
     EXPECT_EQ(picked_install_folder<wchar_t>(L"D:\\Play\\GloamRift"), L"D:\\Play\\GloamRift");
 }
 
 TEST(SetupState, KeysInOrderAndNullsForNoInstallation) {
-    SetupState state{.version = "9.8.7.6", .mode = "install", .default_dir = "C:\\Users\\a\\AppData\\Local\\Programs\\Gloamrift",
-                     .existing_dir = std::nullopt, .existing_version = std::nullopt, .license = "Licence\n\n\xc2\xa9 x\n",
-                     .size_mb = 124.2, .data_dir = "C:\\Users\\a\\AppData\\Local\\com.kestrune.gloamrift"};
-    EXPECT_EQ(serialize_setup_state(state),
-              "{\"version\":\"9.8.7.6\",\"mode\":\"install\",\"default_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\Programs\\\\Gloamrift\","
-              "\"existing_dir\":null,\"existing_version\":null,\"license\":\"Licence\\n\\n\xc2\xa9 x\\n\",\"size_mb\":124.2,"
-              "\"data_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\com.kestrune.gloamrift\"}");
+    SetupState state{.version = "9.8.7.6",
+                     .mode = "install",
+                     .default_dir = "C:\\Users\\a\\AppData\\Local\\Programs\\Gloamrift",
+                     .existing_dir = std::nullopt,
+                     .existing_version = std::nullopt,
+                     .license = "Licence\n\n\xc2\xa9 x\n",
+                     .size_mb = 124.2,
+                     .data_dir = "C:\\Users\\a\\AppData\\Local\\com.kestrune.gloamrift"};
+    EXPECT_EQ(
+        serialize_setup_state(state),
+        "{\"version\":\"9.8.7.6\",\"mode\":\"install\",\"default_dir\":\"C:"
+        "\\\\Users\\\\a\\\\AppData\\\\Local\\\\Programs\\\\Gloamrift\","
+        "\"existing_dir\":null,\"existing_version\":null,\"license\":\"Licence\\n\\n\xc2\xa9 x\\n\",\"size_mb\":124.2,"
+        "\"data_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\com.kestrune.gloamrift\"}");
     state.existing_dir = "D:\\G";
     state.existing_version = "";
     const auto json = nlohmann::json::parse(serialize_setup_state(state));
@@ -57,7 +75,8 @@ TEST(Progress, PayloadHasBothKeysInOrder) {
 }
 
 TEST(CommandArguments, MissingAndMistypedArgumentsAreRefused) {
-    const auto args = nlohmann::json::parse(R"({"dir": "C:\\G", "desktop": true, "startmenu": "yes", "removeData": false})");
+    const auto args =
+        nlohmann::json::parse(R"({"dir": "C:\\G", "desktop": true, "startmenu": "yes", "removeData": false})");
     EXPECT_EQ(string_argument(args, "install", "dir").value(), "C:\\G");
     EXPECT_TRUE(bool_argument(args, "install", "desktop").value());
     EXPECT_FALSE(bool_argument(args, "uninstall", "removeData").value());
@@ -81,7 +100,10 @@ namespace gloamrift {
 namespace {
 
 TEST(PageOrigin, RequestAddressesMapToPageFiles) {
-    struct Case { const char* uri; std::optional<std::string> path; };
+    struct Case {
+        const char* uri;
+        std::optional<std::string> path;
+    };
     const Case cases[] = {
         {"https://gloamrift.localhost/", "index.html"},
         {"https://gloamrift.localhost", "index.html"},
@@ -117,9 +139,11 @@ namespace {
 
 TEST(WindowRules, CentredOnTheWorkAreaAtAnyScale) {
     const WindowRect at_100 = centred_window(0, 0, 1920, 1040, 96);
-    EXPECT_EQ((std::vector<int>{at_100.x, at_100.y, at_100.width, at_100.height}), (std::vector<int>{480, 220, 960, 600}));
+    EXPECT_EQ((std::vector<int>{at_100.x, at_100.y, at_100.width, at_100.height}),
+              (std::vector<int>{480, 220, 960, 600}));
     const WindowRect at_150 = centred_window(0, 0, 2560, 1392, 144);
-    EXPECT_EQ((std::vector<int>{at_150.x, at_150.y, at_150.width, at_150.height}), (std::vector<int>{560, 246, 1440, 900}));
+    EXPECT_EQ((std::vector<int>{at_150.x, at_150.y, at_150.width, at_150.height}),
+              (std::vector<int>{560, 246, 1440, 900}));
     const WindowRect odd = centred_window(-1920, 40, 1001, 601, 96);  // halves round toward zero
     EXPECT_EQ(odd.x, -1920 + 20);
     EXPECT_EQ(odd.y, 40);
@@ -146,7 +170,8 @@ TEST(WindowRules, BrowserArgumentsAndDataFolder) {
     for (const Case& c : cases) {
         const WebViewOptions options = choose_web_view_options(c.port, c.additional, temp);
         EXPECT_EQ(options.browser_arguments, c.arguments);
-        EXPECT_EQ(options.data_folder, c.debug_folder ? L"C:\\Temp\\GloamriftSetup-webview-debug" : L"C:\\Temp\\GloamriftSetup-webview");
+        EXPECT_EQ(options.data_folder,
+                  c.debug_folder ? L"C:\\Temp\\GloamriftSetup-webview-debug" : L"C:\\Temp\\GloamriftSetup-webview");
         EXPECT_EQ(options.extra.has_value(), c.debug_folder);
     }
 }

@@ -13,19 +13,16 @@ const std::wstring beta_key = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\{2
 const std::wstring dev_key = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\{0D50BFEC-CD6A-4F9A-964C-C7416E3ACB10}";
 const std::wstring canary_key = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\{65C35B14-6C1D-4122-AC46-7148CC9D6497}";
 
-TEST(RuntimeSearchOrder, StableBeforePreviewsMachineBeforeUserWithinEachChannel)
-{
+TEST(RuntimeSearchOrder, StableBeforePreviewsMachineBeforeUserWithinEachChannel) {
     const std::vector<RuntimeRegistryLocation> expected = {
-        {RegistryHive::machine, stable_key}, {RegistryHive::user, stable_key},
-        {RegistryHive::machine, beta_key},   {RegistryHive::user, beta_key},
-        {RegistryHive::machine, dev_key},    {RegistryHive::user, dev_key},
+        {RegistryHive::machine, stable_key}, {RegistryHive::user, stable_key}, {RegistryHive::machine, beta_key},
+        {RegistryHive::user, beta_key},      {RegistryHive::machine, dev_key}, {RegistryHive::user, dev_key},
         {RegistryHive::machine, canary_key}, {RegistryHive::user, canary_key},
     };
     EXPECT_EQ(runtime_search_order(), expected);
 }
 
-TEST(ParseRuntimeVersion, AcceptsExactlyFourDecimalNumbers)
-{
+TEST(ParseRuntimeVersion, AcceptsExactlyFourDecimalNumbers) {
     const std::pair<const wchar_t*, std::optional<RuntimeVersion>> cases[] = {
         {L"120.0.2210.91", RuntimeVersion{{120, 0, 2210, 91}}},
         {L"86.0.616.0", RuntimeVersion{{86, 0, 616, 0}}},
@@ -46,23 +43,18 @@ TEST(ParseRuntimeVersion, AcceptsExactlyFourDecimalNumbers)
 }
 
 // A registry of "EBWebView" values and a set of existing files, both fake.
-class FindEmbeddedBrowserLibrary : public testing::Test
-{
+class FindEmbeddedBrowserLibrary : public testing::Test {
 protected:
-    void install(RegistryHive hive, const std::wstring& key, const std::wstring& folder, bool with_library = true)
-    {
+    void install(RegistryHive hive, const std::wstring& key, const std::wstring& folder, bool with_library = true) {
         values_[{hive, key}] = folder;
-        if (with_library)
-            files_.insert(embedded_browser_library_path(folder));
+        if (with_library) files_.insert(embedded_browser_library_path(folder));
     }
 
-    std::optional<std::wstring> find() const
-    {
+    std::optional<std::wstring> find() const {
         return find_embedded_browser_library(
             [this](const RuntimeRegistryLocation& location) -> std::optional<std::wstring> {
                 const auto found = values_.find({location.hive, location.client_state_key});
-                if (found == values_.end())
-                    return std::nullopt;
+                if (found == values_.end()) return std::nullopt;
                 return found->second;
             },
             [this](const std::wstring& path) { return files_.count(path) != 0; });
@@ -75,27 +67,21 @@ protected:
 const std::wstring machine_root = L"C:\\Program Files (x86)\\Microsoft\\EdgeWebView\\Application\\";
 const std::wstring user_root = L"C:\\users\\me\\AppData\\Local\\Microsoft\\EdgeWebView\\Application\\";
 
-TEST_F(FindEmbeddedBrowserLibrary, NothingRegisteredFindsNothing)
-{
-    EXPECT_EQ(find(), std::nullopt);
-}
+TEST_F(FindEmbeddedBrowserLibrary, NothingRegisteredFindsNothing) { EXPECT_EQ(find(), std::nullopt); }
 
-TEST_F(FindEmbeddedBrowserLibrary, MachineInstallWinsOverUserInstallOfTheSameChannel)
-{
+TEST_F(FindEmbeddedBrowserLibrary, MachineInstallWinsOverUserInstallOfTheSameChannel) {
     install(RegistryHive::user, stable_key, user_root + L"121.0.2277.83");
     install(RegistryHive::machine, stable_key, machine_root + L"120.0.2210.91");
     EXPECT_EQ(find(), machine_root + L"120.0.2210.91\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");
 }
 
-TEST_F(FindEmbeddedBrowserLibrary, StableUserInstallWinsOverMachinePreview)
-{
+TEST_F(FindEmbeddedBrowserLibrary, StableUserInstallWinsOverMachinePreview) {
     install(RegistryHive::machine, beta_key, machine_root + L"122.0.2365.8");
     install(RegistryHive::user, stable_key, user_root + L"120.0.2210.91");
     EXPECT_EQ(find(), user_root + L"120.0.2210.91\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");
 }
 
-TEST_F(FindEmbeddedBrowserLibrary, SkipsLocationsThatDoNotQualify)
-{
+TEST_F(FindEmbeddedBrowserLibrary, SkipsLocationsThatDoNotQualify) {
     install(RegistryHive::machine, stable_key, machine_root + L"120.0.2210.91", /*with_library=*/false);
     install(RegistryHive::user, stable_key, user_root + L"86.0.615.99");
     install(RegistryHive::machine, beta_key, machine_root + L"EdgeWebView");
@@ -105,8 +91,7 @@ TEST_F(FindEmbeddedBrowserLibrary, SkipsLocationsThatDoNotQualify)
     EXPECT_EQ(find(), machine_root + L"86.0.616.0\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");
 }
 
-TEST_F(FindEmbeddedBrowserLibrary, CanaryIsTheLastResort)
-{
+TEST_F(FindEmbeddedBrowserLibrary, CanaryIsTheLastResort) {
     install(RegistryHive::user, canary_key, user_root + L"123.0.2400.1");
     EXPECT_EQ(find(), user_root + L"123.0.2400.1\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");
 }

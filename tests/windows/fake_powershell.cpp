@@ -41,7 +41,9 @@ int wmain() {
     if (script.starts_with("echo:")) {
         write(STD_OUTPUT_HANDLE, script.substr(5) + "\r\n");
     } else if (script == "raw") {
-        write(STD_OUTPUT_HANDLE, "\r\n a\xff" "b\xc3 \r\n");
+        write(STD_OUTPUT_HANDLE,
+              "\r\n a\xff"
+              "b\xc3 \r\n");
     } else if (script == "flood") {
         write(STD_ERROR_HANDLE, std::string(4 << 20, 'e'));
         write(STD_OUTPUT_HANDLE, "flooded\r\n");
@@ -53,9 +55,11 @@ int wmain() {
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
         wchar_t self[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring command = L"\"" + std::wstring(self) + L"\" -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command sleep";
+        std::wstring command =
+            L"\"" + std::wstring(self) + L"\" -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command sleep";
         PROCESS_INFORMATION info{};
-        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                            &startup, &info)) {
             return 3;
         }
         write(STD_OUTPUT_HANDLE, std::to_string(info.dwProcessId));

@@ -45,9 +45,11 @@ protected:
     std::vector<Report> install(bool paced) {
         std::vector<Report> reports;
         const auto start = Clock::now();
-        const Status status = install_game(folder_, false, false, paced, [&](double percentage, std::string_view label) {
-            reports.push_back({std::chrono::duration_cast<milliseconds>(Clock::now() - start), percentage, std::string(label)});
-        });
+        const Status status =
+            install_game(folder_, false, false, paced, [&](double percentage, std::string_view label) {
+                reports.push_back(
+                    {std::chrono::duration_cast<milliseconds>(Clock::now() - start), percentage, std::string(label)});
+            });
         EXPECT_TRUE(status.ok()) << status.message();
         return reports;
     }
@@ -63,8 +65,10 @@ void expect_report_sequence(const std::vector<Report>& reports) {
     EXPECT_EQ(reports[1].percentage, 8);
     EXPECT_EQ(reports[1].label, "Unsealing Veyloria");
     EXPECT_EQ(reports[126].percentage, 80);
-    const std::pair<double, const char*> tail[] = {
-        {82, "Writing the uninstall rune"}, {86, "Carving shortcuts"}, {94, "Registering with Windows"}, {100, "Gloamrift is ready"}};
+    const std::pair<double, const char*> tail[] = {{82, "Writing the uninstall rune"},
+                                                   {86, "Carving shortcuts"},
+                                                   {94, "Registering with Windows"},
+                                                   {100, "Gloamrift is ready"}};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(reports[127 + i].percentage, tail[i].first);
         EXPECT_EQ(reports[127 + i].label, tail[i].second);

@@ -46,7 +46,9 @@ TEST_F(ProcessRunner, ScriptArrivesAsOneArgumentAndOutputComesBackTrimmed) {
 }
 
 TEST_F(ProcessRunner, InvalidUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(run_powershell("raw"), "a\xef\xbf\xbd" "b\xef\xbf\xbd");
+    EXPECT_EQ(run_powershell("raw"),
+              "a\xef\xbf\xbd"
+              "b\xef\xbf\xbd");
 }
 
 TEST_F(ProcessRunner, FullErrorPipeDoesNotStallTheChild) { EXPECT_EQ(run_powershell("flood"), "flooded"); }

@@ -46,15 +46,17 @@ protected:
         touch(join_path(saved_data(), L"progress.json"));
         touch(shortcut_a());
         touch(shortcut_b());
-        const std::string list = std::string("|").append(to_utf8(shortcut_a())).append("||").append(to_utf8(shortcut_b())) + "|";
+        const std::string list =
+            std::string("|").append(to_utf8(shortcut_a())).append("||").append(to_utf8(shortcut_b())) + "|";
         ASSERT_TRUE(write_install_record(folder_, join_path(folder_, L"Gloamrift.exe"),
                                          join_path(folder_, L"Uninstall Gloamrift.exe"), list)
                         .ok());
     }
     void TearDown() override {
         SetEnvironmentVariableW(L"LOCALAPPDATA", saved_local_ ? saved_local_->c_str() : nullptr);
-        for (const std::wstring& f : {join_path(folder_, L"Gloamrift.exe"), join_path(folder_, L"Uninstall Gloamrift.exe"),
-                                      join_path(saved_data(), L"progress.json"), shortcut_a(), shortcut_b()}) {
+        for (const std::wstring& f :
+             {join_path(folder_, L"Gloamrift.exe"), join_path(folder_, L"Uninstall Gloamrift.exe"),
+              join_path(saved_data(), L"progress.json"), shortcut_a(), shortcut_b()}) {
             DeleteFileW(f.c_str());
         }
         for (const std::wstring& f : {saved_data(), local_, folder_, root_}) RemoveDirectoryW(f.c_str());
@@ -93,8 +95,11 @@ void expect_stages(const std::vector<Report>& reports, const std::vector<std::pa
 
 TEST_F(UninstallStages, WithoutErasingSavedDataStageFourIsSkipped) {
     const auto reports = uninstall(false, false);
-    expect_stages(reports, {{10, "Closing Gloamrift"}, {35, "Removing shortcuts"}, {60, "Removing game files"},
-                            {90, "Unregistering"}, {100, "Gloamrift has been removed"}});
+    expect_stages(reports, {{10, "Closing Gloamrift"},
+                            {35, "Removing shortcuts"},
+                            {60, "Removing game files"},
+                            {90, "Unregistering"},
+                            {100, "Gloamrift has been removed"}});
     EXPECT_FALSE(exists(shortcut_a()));
     EXPECT_FALSE(exists(shortcut_b()));
     EXPECT_FALSE(exists(join_path(folder_, L"Gloamrift.exe")));
@@ -105,8 +110,12 @@ TEST_F(UninstallStages, WithoutErasingSavedDataStageFourIsSkipped) {
 
 TEST_F(UninstallStages, PacedRunWithErasingPausesAfterEachStage) {
     const auto reports = uninstall(true, true);
-    expect_stages(reports, {{10, "Closing Gloamrift"}, {35, "Removing shortcuts"}, {60, "Removing game files"},
-                            {75, "Erasing saved progress"}, {90, "Unregistering"}, {100, "Gloamrift has been removed"}});
+    expect_stages(reports, {{10, "Closing Gloamrift"},
+                            {35, "Removing shortcuts"},
+                            {60, "Removing game files"},
+                            {75, "Erasing saved progress"},
+                            {90, "Unregistering"},
+                            {100, "Gloamrift has been removed"}});
     ASSERT_EQ(reports.size(), 6u);
     // Stopping the game adds its own 400 ms to the first stage's 500.
     const milliseconds pauses[] = {milliseconds(900), milliseconds(500), milliseconds(500), milliseconds(400),

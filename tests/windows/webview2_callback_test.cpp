@@ -13,15 +13,13 @@
 
 namespace gloamrift {
 namespace {
-std::wstring take(LPWSTR text)
-{
+std::wstring take(LPWSTR text) {
     std::wstring value = text ? text : L"<null>";
     CoTaskMemFree(text);
     return value;
 }
 
-TEST(MakeCallback, InvokeForwardsArgumentsAndResult)
-{
+TEST(MakeCallback, InvokeForwardsArgumentsAndResult) {
     HRESULT seen_error = S_OK;
     std::wstring seen_result;
     const auto handler = make_callback<ICoreWebView2ExecuteScriptCompletedHandler>([&](HRESULT error, LPCWSTR result) {
@@ -34,8 +32,7 @@ TEST(MakeCallback, InvokeForwardsArgumentsAndResult)
     EXPECT_EQ(seen_result, L"[1,2]");
 }
 
-TEST(MakeCallback, LambdaWithoutResultAnswersOkAndThrowingLambdaAnswersUnexpected)
-{
+TEST(MakeCallback, LambdaWithoutResultAnswersOkAndThrowingLambdaAnswersUnexpected) {
     int calls = 0;
     const auto quiet = make_callback<ICoreWebView2CapturePreviewCompletedHandler>([&](HRESULT) { ++calls; });
     const auto throwing = make_callback<ICoreWebView2CapturePreviewCompletedHandler>(
@@ -45,8 +42,7 @@ TEST(MakeCallback, LambdaWithoutResultAnswersOkAndThrowingLambdaAnswersUnexpecte
     EXPECT_EQ(throwing->Invoke(S_OK), E_UNEXPECTED);
 }
 
-TEST(MakeCallback, AnswersItsOwnInterfaceAndIUnknownOnly)
-{
+TEST(MakeCallback, AnswersItsOwnInterfaceAndIUnknownOnly) {
     const auto handler = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
         [](HRESULT, ICoreWebView2Environment*) { return S_OK; });
     com_ptr<IUnknown> unknown;
@@ -56,11 +52,11 @@ TEST(MakeCallback, AnswersItsOwnInterfaceAndIUnknownOnly)
     EXPECT_FALSE(handler.query<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>());
 }
 
-TEST(MakeCallback, LivesAsLongAsItsLastReference)
-{
+TEST(MakeCallback, LivesAsLongAsItsLastReference) {
     auto captured = std::make_shared<int>(0);
     const std::weak_ptr<int> watch = captured;
-    auto handler = make_callback<ICoreWebView2CapturePreviewCompletedHandler>([captured = std::move(captured)](HRESULT) {});
+    auto handler =
+        make_callback<ICoreWebView2CapturePreviewCompletedHandler>([captured = std::move(captured)](HRESULT) {});
     handler->AddRef();  // the runtime keeps one while the capture runs
     ICoreWebView2CapturePreviewCompletedHandler* runtime_reference = handler.get();
     handler.reset();
@@ -69,8 +65,7 @@ TEST(MakeCallback, LivesAsLongAsItsLastReference)
     EXPECT_TRUE(watch.expired());
 }
 
-TEST(EnvironmentOptions, RuntimeReadsTheArgumentsAndDefaults)
-{
+TEST(EnvironmentOptions, RuntimeReadsTheArgumentsAndDefaults) {
     const auto options = make_environment_options(L"--disable-features=msWebOOUI --lang=de");
     LPWSTR text = nullptr;
     ASSERT_EQ(options->get_AdditionalBrowserArguments(&text), S_OK);
@@ -85,8 +80,7 @@ TEST(EnvironmentOptions, RuntimeReadsTheArgumentsAndDefaults)
     EXPECT_EQ(options->get_AdditionalBrowserArguments(nullptr), E_POINTER);
 }
 
-TEST(EnvironmentOptions, SecondInterfaceIsASeparateWorkingVtableOfTheSameObject)
-{
+TEST(EnvironmentOptions, SecondInterfaceIsASeparateWorkingVtableOfTheSameObject) {
     const auto options = make_environment_options(L"");
     const auto options2 = options.query<ICoreWebView2EnvironmentOptions2>();
     ASSERT_TRUE(options2);

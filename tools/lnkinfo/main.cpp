@@ -95,17 +95,15 @@ int wmain(int, wchar_t**) {
     std::string working_dir =
         read_text([&](wchar_t* buffer, int size) { return link->GetWorkingDirectory(buffer, size); });
     int icon_index = 0;
-    std::string icon_location = read_text([&](wchar_t* buffer, int size) {
-        return link->GetIconLocation(buffer, size, &icon_index);
-    });
+    std::string icon_location =
+        read_text([&](wchar_t* buffer, int size) { return link->GetIconLocation(buffer, size, &icon_index); });
     std::string description = read_text([&](wchar_t* buffer, int size) { return link->GetDescription(buffer, size); });
     std::string shortcut_arguments =
         read_text([&](wchar_t* buffer, int size) { return link->GetArguments(buffer, size); });
 
-    standin::write_stdout("{\"target\":" + json_string(target) + ",\"working_dir\":" + json_string(working_dir) +
-                          ",\"icon_location\":" + json_string(icon_location) +
-                          ",\"icon_index\":" + std::to_string(icon_index) +
-                          ",\"description\":" + json_string(description) +
-                          ",\"arguments\":" + json_string(shortcut_arguments) + "}\r\n");
+    standin::write_stdout(
+        "{\"target\":" + json_string(target) + ",\"working_dir\":" + json_string(working_dir) +
+        ",\"icon_location\":" + json_string(icon_location) + ",\"icon_index\":" + std::to_string(icon_index) +
+        ",\"description\":" + json_string(description) + ",\"arguments\":" + json_string(shortcut_arguments) + "}\r\n");
     return 0;
 }

@@ -90,9 +90,8 @@ ParsedScript parse_shortcut(ScriptReader& reader) {
     if (!reader.literal(kShortcutStart) || !reader.quoted(shortcut.shortcut_path) ||
         !reader.literal(");$s.TargetPath=") || !reader.quoted(shortcut.target_path) ||
         !reader.literal(";$s.WorkingDirectory=") || !reader.quoted(shortcut.working_directory) ||
-        !reader.literal(";$s.IconLocation=") || !reader.quoted(icon_location) ||
-        !reader.literal(";$s.Description=") || !reader.quoted(shortcut.description) ||
-        !reader.literal(";$s.Save()") || !reader.end())
+        !reader.literal(";$s.IconLocation=") || !reader.quoted(icon_location) || !reader.literal(";$s.Description=") ||
+        !reader.quoted(shortcut.description) || !reader.literal(";$s.Save()") || !reader.end())
         return reader.error();
     std::tie(shortcut.icon_path, shortcut.icon_index) = split_icon_location(icon_location);
     return shortcut;
@@ -152,8 +151,9 @@ ParsedScript parse_script(std::string_view script) {
     if (script.starts_with(kFolderQueryStart)) return parse_folder_query(reader);
     if (script.starts_with(kShortcutStart)) return parse_shortcut(reader);
     if (script.starts_with(kStopStart)) return parse_stop(reader);
-    return ScriptError{"script not understood: it is neither the known-folder query, the shortcut script nor the "
-                       "stop script"};
+    return ScriptError{
+        "script not understood: it is neither the known-folder query, the shortcut script nor the "
+        "stop script"};
 }
 
 }  // namespace standin

@@ -48,8 +48,7 @@ Status write_shortcut(const ShortcutScript& shortcut) {
         if (result = file->Load(shortcut_path.c_str(), STGM_READ); FAILED(result))
             return failed("Loading the existing shortcut", result);
     }
-    if (result = link->SetPath(to_wide(shortcut.target_path).c_str()); FAILED(result))
-        return failed("SetPath", result);
+    if (result = link->SetPath(to_wide(shortcut.target_path).c_str()); FAILED(result)) return failed("SetPath", result);
     if (result = link->SetWorkingDirectory(to_wide(shortcut.working_directory).c_str()); FAILED(result))
         return failed("SetWorkingDirectory", result);
     if (result = link->SetIconLocation(to_wide(shortcut.icon_path).c_str(), shortcut.icon_index); FAILED(result))

@@ -15,8 +15,7 @@
 #include <vector>
 
 // What a page (one attached target) hears from the browser.
-class PageListener
-{
+class PageListener {
 public:
     virtual void on_page_event(const std::string& method, const Json& params) = 0;
     // A window the page opened (window.open, target=_blank) has become a target of its own.
@@ -26,21 +25,19 @@ protected:
     ~PageListener() = default;
 };
 
-struct PageTarget
-{
+struct PageTarget {
     std::string target_id;
     std::string session_id;
 };
 
-class Browser
-{
+class Browser {
 public:
     // On the UI thread. Starts Chromium and connects to it on a worker thread; on_ready runs
     // later on the UI thread with an error text, or with nothing once the browser is usable.
     // Empty when the UI-thread queue cannot be created.
-    [[nodiscard]] static std::shared_ptr<Browser> launch(const std::wstring& profile_folder,
-                                                         std::vector<std::string> command,
-                                                         std::function<void(std::optional<std::string> error)> on_ready);
+    [[nodiscard]] static std::shared_ptr<Browser> launch(
+        const std::wstring& profile_folder, std::vector<std::string> command,
+        std::function<void(std::optional<std::string> error)> on_ready);
     ~Browser();
     Browser(const Browser&) = delete;
     Browser& operator=(const Browser&) = delete;

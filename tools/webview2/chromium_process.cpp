@@ -9,31 +9,27 @@
 #include <chrono>
 #include <optional>
 
-namespace
-{
+namespace {
 constexpr char python[] = "/usr/bin/python3";
 constexpr char chromium[] = "/usr/bin/chromium";
 constexpr std::chrono::seconds startup_timeout{40};
 
 // The supervisor script travels inside this library as a resource; it is written into the
 // profile folder at each start.
-std::optional<std::string> supervisor_script()
-{
+std::optional<std::string> supervisor_script() {
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&supervisor_script),
-                       &module);
+                       reinterpret_cast<LPCWSTR>(&supervisor_script), &module);
     HRSRC resource = FindResourceW(module, L"CHROMIUM_SUPERVISOR", MAKEINTRESOURCEW(10) /* RT_RCDATA */);
     HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
-    if (!bytes)
-        return std::nullopt;
+    if (!bytes) return std::nullopt;
     return std::string(static_cast<const char*>(bytes), SizeofResource(module, resource));
 }
 
-bool write_file(const std::wstring& path, const std::string& bytes)
-{
-    const unique_file file{CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
+bool write_file(const std::wstring& path, const std::string& bytes) {
+    const unique_file file{
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
     DWORD written = 0;
     return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();
@@ -41,16 +37,12 @@ bool write_file(const std::wstring& path, const std::string& bytes)
 
 // One argument quoted for CommandLineToArgvW-style parsing, which Wine uses to rebuild the
 // argument vector of a Unix program.
-std::wstring quote_argument(const std::wstring& argument)
-{
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-        return argument;
+std::wstring quote_argument(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
     std::wstring quoted = L"\"";
     size_t backslashes = 0;
-    for (wchar_t c : argument)
-    {
-        if (c == L'\\')
-        {
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
             ++backslashes;
             continue;
         }
@@ -63,76 +55,64 @@ std::wstring quote_argument(const std::wstring& argument)
     return quoted;
 }
 
-std::vector<std::string> split_arguments(const std::wstring& text)
-{
+std::vector<std::string> split_arguments(const std::wstring& text) {
     // CommandLineToArgvW reads its first token as a program name, by other rules; give it one.
     const std::wstring command_line = L"x " + text;
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(command_line.c_str(), &count);
     std::vector<std::string> result;
-    for (int index = 1; arguments && index < count; ++index)
-        result.push_back(to_utf8(arguments[index]));
+    for (int index = 1; arguments && index < count; ++index) result.push_back(to_utf8(arguments[index]));
     LocalFree(arguments);
     return result;
 }
 
-bool is_unusable_port_switch(const std::string& argument)
-{
+bool is_unusable_port_switch(const std::string& argument) {
     constexpr std::string_view port_switch = "--remote-debugging-port=";
-    if (!argument.starts_with(port_switch))
-        return false;
+    if (!argument.starts_with(port_switch)) return false;
     const std::string_view port = std::string_view(argument).substr(port_switch.size());
     return port.empty() || port.find_first_not_of("0123456789") != std::string_view::npos;
 }
 
 // A connected pair of loopback sockets: one end for us, one for the supervisor's standard
 // input and output.
-bool socket_pair(unique_socket* ours, unique_socket* theirs)
-{
+bool socket_pair(unique_socket* ours, unique_socket* theirs) {
     unique_socket listener{::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)};
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int size = sizeof(address);
     if (!listener || ::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(listener.get(), 1) != 0 || getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        ::listen(listener.get(), 1) != 0 ||
+        getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
         return false;
     theirs->reset(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    if (!*theirs || ::connect(theirs->get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
-        return false;
+    if (!*theirs || ::connect(theirs->get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) return false;
     ours->reset(::accept(listener.get(), nullptr, nullptr));
     // Our end must not leak into programs the host starts later: it would keep Chromium alive.
     return *ours && SetHandleInformation(reinterpret_cast<HANDLE>(ours->get()), HANDLE_FLAG_INHERIT, 0);
 }
 
-std::optional<std::string> read_line(SOCKET socket, std::chrono::steady_clock::duration timeout)
-{
+std::optional<std::string> read_line(SOCKET socket, std::chrono::steady_clock::duration timeout) {
     using std::chrono::microseconds;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string line;
-    for (;;)
-    {
+    for (;;) {
         const auto left = std::chrono::duration_cast<microseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
-            return std::nullopt;
+        if (left <= 0) return std::nullopt;
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(socket, &readable);
         timeval wait{static_cast<long>(left / 1'000'000), static_cast<long>(left % 1'000'000)};
         char c = 0;
-        if (select(0, &readable, nullptr, nullptr, &wait) <= 0 || ::recv(socket, &c, 1, 0) != 1)
-            return std::nullopt;
-        if (c == '\n')
-            return line;
+        if (select(0, &readable, nullptr, nullptr, &wait) <= 0 || ::recv(socket, &c, 1, 0) != 1) return std::nullopt;
+        if (c == '\n') return line;
         line += c;
     }
 }
 }  // namespace
 
-std::vector<std::string> chromium_command(const std::string& unix_profile_folder,
-                                          const std::wstring& browser_arguments,
-                                          const std::wstring& language)
-{
+std::vector<std::string> chromium_command(const std::string& unix_profile_folder, const std::wstring& browser_arguments,
+                                          const std::wstring& language) {
     std::vector<std::string> command = {
         chromium,
         "--headless",
@@ -146,15 +126,12 @@ std::vector<std::string> chromium_command(const std::string& unix_profile_folder
         "--remote-debugging-port=0",
         "--user-data-dir=" + unix_profile_folder,
     };
-    if (!language.empty())
-        command.push_back("--lang=" + to_utf8(language));
-    for (std::string& argument : split_arguments(browser_arguments))
-    {
+    if (!language.empty()) command.push_back("--lang=" + to_utf8(language));
+    for (std::string& argument : split_arguments(browser_arguments)) {
         // The stand-in needs DevTools whatever the host asks for (the runtime talks to its
         // browser over a pipe of its own): a port switch Chromium would take as "no DevTools at
         // all", such as an empty one, leaves ours in force.
-        if (is_unusable_port_switch(argument))
-            continue;
+        if (is_unusable_port_switch(argument)) continue;
         command.push_back(std::move(argument));
     }
     command.push_back("about:blank");
@@ -162,32 +139,27 @@ std::vector<std::string> chromium_command(const std::string& unix_profile_folder
 }
 
 std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& profile_folder,
-                                                        const std::vector<std::string>& command,
-                                                        std::string* error)
-{
+                                                        const std::vector<std::string>& command, std::string* error) {
     std::unique_ptr<ChromiumProcess> process{new ChromiumProcess()};
     const std::wstring script_path = profile_folder + L"\\standin-supervisor.py";
     const std::optional<std::string> script = supervisor_script();
     const std::optional<std::string> unix_script = unix_path_of(script_path);
     const std::optional<std::string> unix_profile = unix_path_of(profile_folder);
     const std::optional<std::wstring> python_program = windows_path_of(python);
-    if (!script || !unix_script || !unix_profile || !python_program || !write_file(script_path, *script))
-    {
+    if (!script || !unix_script || !unix_profile || !python_program || !write_file(script_path, *script)) {
         *error = "cannot prepare the supervisor (not running under Wine?)";
         return nullptr;
     }
 
     unique_socket supervisor_end;
-    if (!process->winsock_.ready() || !socket_pair(&process->supervisor_link_, &supervisor_end))
-    {
+    if (!process->winsock_.ready() || !socket_pair(&process->supervisor_link_, &supervisor_end)) {
         *error = "cannot open the supervisor link: " + std::to_string(WSAGetLastError());
         return nullptr;
     }
 
     std::wstring command_line = quote_argument(L"python3") + L" " + quote_argument(to_wide(*unix_script)) + L" " +
                                 quote_argument(to_wide(*unix_profile));
-    for (const std::string& argument : command)
-        command_line += L" " + quote_argument(to_wide(argument));
+    for (const std::string& argument : command) command_line += L" " + quote_argument(to_wide(argument));
 
     // Wine starts a Unix program with the given standard handles mapped to its descriptors 0 and
     // 1; a socket is one of the few handles that have a Unix descriptor behind them. Without
@@ -202,9 +174,8 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
     startup.hStdOutput = link;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(python_program->c_str(), command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr,
-                        &startup, &started))
-    {
+    if (!CreateProcessW(python_program->c_str(), command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                        nullptr, &startup, &started)) {
         *error = "cannot start " + std::string(python) + ": " + std::to_string(GetLastError());
         return nullptr;
     }
@@ -215,14 +186,12 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
 
     const std::optional<std::string> line = read_line(process->supervisor_link_.get(), startup_timeout);
     const size_t space = line ? line->find(' ') : std::string::npos;
-    if (space == std::string::npos)
-    {
+    if (space == std::string::npos) {
         *error = "Chromium did not report its DevTools endpoint (see chromium-standin.log in the profile)";
         return nullptr;
     }
     const char* port_end = line->data() + space;
-    if (std::from_chars(line->data(), port_end, process->endpoint_.port).ptr != port_end)
-    {
+    if (std::from_chars(line->data(), port_end, process->endpoint_.port).ptr != port_end) {
         *error = "unreadable DevTools endpoint: " + *line;
         return nullptr;
     }

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-struct DevToolsEndpoint
-{
+struct DevToolsEndpoint {
     std::uint16_t port = 0;
     std::string path;  // "/devtools/browser/<id>"
 };
@@ -24,8 +23,7 @@ struct DevToolsEndpoint
                                                         const std::wstring& browser_arguments,
                                                         const std::wstring& language);
 
-class ChromiumProcess
-{
+class ChromiumProcess {
 public:
     // Blocks until Chromium is up (seconds). Empty with *error set on failure.
     [[nodiscard]] static std::unique_ptr<ChromiumProcess> start(const std::wstring& profile_folder,

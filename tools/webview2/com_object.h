@@ -12,20 +12,16 @@ inline std::atomic<long> live_standin_objects{0};
 
 // Implements Interface (and the interfaces it derives from, listed as Bases) on one vtable.
 template <class Interface, class... Bases>
-class ComObject : public Interface
-{
+class ComObject : public Interface {
 public:
     ComObject() { ++live_standin_objects; }
     ComObject(const ComObject&) = delete;
     ComObject& operator=(const ComObject&) = delete;
     virtual ~ComObject() { --live_standin_objects; }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface) || ((iid == __uuidof(Bases)) || ...))
-        {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface) || ((iid == __uuidof(Bases)) || ...)) {
             *object = static_cast<Interface*>(this);
             this->AddRef();
             return S_OK;
@@ -36,11 +32,9 @@ public:
 
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
 
-    ULONG STDMETHODCALLTYPE Release() override
-    {
+    ULONG STDMETHODCALLTYPE Release() override {
         const ULONG left = --references_;
-        if (left == 0)
-            delete this;
+        if (left == 0) delete this;
         return left;
     }
 
@@ -50,10 +44,8 @@ private:
 
 // Writes a value through an out parameter; E_POINTER when there is none.
 template <class Out, class Value>
-HRESULT write_out(Out* out, Value value)
-{
-    if (!out)
-        return E_POINTER;
+HRESULT write_out(Out* out, Value value) {
+    if (!out) return E_POINTER;
     *out = static_cast<Out>(value);
     return S_OK;
 }

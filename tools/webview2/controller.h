@@ -11,8 +11,7 @@
 // The stand-in implements the interfaces that the installer declares.
 using namespace gloamrift;
 
-class Controller final : public ComObject<ICoreWebView2Controller2, ICoreWebView2Controller>
-{
+class Controller final : public ComObject<ICoreWebView2Controller2, ICoreWebView2Controller> {
 public:
     Controller(com_ptr<WebView> web_view, HWND parent, const RECT& bounds);
 
@@ -30,9 +29,11 @@ public:
     HRESULT STDMETHODCALLTYPE add_MoveFocusRequested(ICoreWebView2MoveFocusRequestedEventHandler* handler,
                                                      EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_MoveFocusRequested(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE add_GotFocus(ICoreWebView2FocusChangedEventHandler* handler, EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE add_GotFocus(ICoreWebView2FocusChangedEventHandler* handler,
+                                           EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_GotFocus(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE add_LostFocus(ICoreWebView2FocusChangedEventHandler* handler, EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE add_LostFocus(ICoreWebView2FocusChangedEventHandler* handler,
+                                            EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_LostFocus(EventRegistrationToken token) override;
     HRESULT STDMETHODCALLTYPE add_AcceleratorKeyPressed(ICoreWebView2AcceleratorKeyPressedEventHandler* handler,
                                                         EventRegistrationToken* token) override;

@@ -21,8 +21,7 @@
 // Keys keep their order, so results read back as the page produced them.
 using Json = nlohmann::ordered_json;
 
-struct DevToolsReply
-{
+struct DevToolsReply {
     Json result;                       // the command's result object when it succeeded
     std::optional<std::string> error;  // the protocol's error message otherwise
 };
@@ -31,14 +30,12 @@ using ReplyHandler = std::function<void(const DevToolsReply&)>;
 // session_id is empty for events of the browser itself.
 using EventHandler = std::function<void(const std::string& session_id, const std::string& method, const Json& params)>;
 
-class DevToolsClient
-{
+class DevToolsClient {
 public:
     // Blocking connect, from any thread. Empty with *error set on failure.
     [[nodiscard]] static std::unique_ptr<DevToolsClient> connect(const DevToolsEndpoint& endpoint,
                                                                  std::shared_ptr<UiThreadQueue> ui_thread,
-                                                                 EventHandler on_event,
-                                                                 std::string* error);
+                                                                 EventHandler on_event, std::string* error);
     ~DevToolsClient();
 
     // Sends a command to the browser (empty session_id) or to an attached page session; the
@@ -47,7 +44,8 @@ public:
     void call(const std::string& method, Json params, const std::string& session_id = {}, ReplyHandler on_reply = {});
 
 private:
-    DevToolsClient(std::unique_ptr<WebSocketClient> socket, std::shared_ptr<UiThreadQueue> ui_thread, EventHandler on_event);
+    DevToolsClient(std::unique_ptr<WebSocketClient> socket, std::shared_ptr<UiThreadQueue> ui_thread,
+                   EventHandler on_event);
     void read_messages();
     void dispatch(const std::string& message);
     void fail_pending();

@@ -16,48 +16,36 @@
 // The stand-in implements the interfaces that the installer declares.
 using namespace gloamrift;
 
-namespace
-{
-enum class ForcedFailure
-{
+namespace {
+enum class ForcedFailure {
     none,
     environment,
     controller,
 };
 
-ForcedFailure forced_failure()
-{
+ForcedFailure forced_failure() {
     wchar_t value[32] = {};
     GetEnvironmentVariableW(L"GLOAMRIFT_WV2_STANDIN_FAIL", value, static_cast<DWORD>(std::size(value)));
     const std::wstring_view mode = value;
-    if (mode == L"environment")
-        return ForcedFailure::environment;
-    if (mode == L"controller")
-        return ForcedFailure::controller;
+    if (mode == L"environment") return ForcedFailure::environment;
+    if (mode == L"controller") return ForcedFailure::controller;
     return ForcedFailure::none;
 }
 
-const char* failure_name(ForcedFailure failure)
-{
-    switch (failure)
-    {
-    case ForcedFailure::environment:
-        return "environment";
-    case ForcedFailure::controller:
-        return "controller";
-    case ForcedFailure::none:
-        break;
+const char* failure_name(ForcedFailure failure) {
+    switch (failure) {
+        case ForcedFailure::environment: return "environment";
+        case ForcedFailure::controller: return "controller";
+        case ForcedFailure::none: break;
     }
     return "none";
 }
 
 // The runtime keeps its browser profile in an "EBWebView" folder inside the user-data folder;
 // without one it uses "<program>.WebView2" next to the program ("setup.exe.WebView2").
-std::wstring profile_folder(const std::wstring& user_data_folder)
-{
+std::wstring profile_folder(const std::wstring& user_data_folder) {
     std::filesystem::path folder = user_data_folder;
-    if (folder.empty())
-    {
+    if (folder.empty()) {
         wchar_t program[MAX_PATH] = {};
         GetModuleFileNameW(nullptr, program, MAX_PATH);
         folder = std::wstring(program) + L".WebView2";
@@ -66,23 +54,20 @@ std::wstring profile_folder(const std::wstring& user_data_folder)
 }
 
 // The version folder's name: this library sits in <version>\EBWebView\x64.
-std::wstring installed_version()
-{
+std::wstring installed_version() {
     return std::filesystem::path(library_folder()).parent_path().parent_path().filename().wstring();
 }
 
 // Runs on the UI thread's next message-loop turn, through a queue of its own.
-void invoke_later(std::function<void()> work)
-{
+void invoke_later(std::function<void()> work) {
     if (std::shared_ptr<UiThreadQueue> queue = UiThreadQueue::create())
         queue->post([queue, work = std::move(work)] { work(); });
 }
 }  // namespace
 
-HRESULT Environment::create(const EnvironmentRequest& request, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler)
-{
-    if (!handler)
-        return E_POINTER;
+HRESULT Environment::create(const EnvironmentRequest& request,
+                            ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    if (!handler) return E_POINTER;
     const ForcedFailure failure = forced_failure();
     log_record({{"event", "create_environment"},
                 {"runtime_type", request.runtime_type},
@@ -93,8 +78,7 @@ HRESULT Environment::create(const EnvironmentRequest& request, ICoreWebView2Crea
                 {"forced_failure", failure_name(failure)}});
 
     const com_ptr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> on_created{handler};
-    if (failure == ForcedFailure::environment)
-    {
+    if (failure == ForcedFailure::environment) {
         invoke_later([on_created] { on_created->Invoke(E_FAIL, nullptr); });
         return S_OK;
     }
@@ -107,30 +91,28 @@ HRESULT Environment::create(const EnvironmentRequest& request, ICoreWebView2Crea
 
     // The environment exists from the start, so that the browser has an owner while it starts.
     auto environment = std::make_shared<com_ptr<Environment>>();
-    std::shared_ptr<Browser> browser = Browser::launch(profile, command, [environment, on_created, command, profile](std::optional<std::string> error) {
-        Json record = {{"event", "chromium"}, {"command", command}, {"profile", to_utf8(profile)}};
-        if (error)
-            record["error"] = *error;
-        log_record(record);
-        const com_ptr<Environment> created = std::move(*environment);
-        if (error)
-            on_created->Invoke(E_FAIL, nullptr);
-        else
-            on_created->Invoke(S_OK, created.get());
-    });
-    if (!browser)
-        return E_FAIL;
-    *environment = com_ptr<Environment>::attach(new Environment(std::move(browser), failure == ForcedFailure::controller));
+    std::shared_ptr<Browser> browser = Browser::launch(
+        profile, command, [environment, on_created, command, profile](std::optional<std::string> error) {
+            Json record = {{"event", "chromium"}, {"command", command}, {"profile", to_utf8(profile)}};
+            if (error) record["error"] = *error;
+            log_record(record);
+            const com_ptr<Environment> created = std::move(*environment);
+            if (error)
+                on_created->Invoke(E_FAIL, nullptr);
+            else
+                on_created->Invoke(S_OK, created.get());
+        });
+    if (!browser) return E_FAIL;
+    *environment =
+        com_ptr<Environment>::attach(new Environment(std::move(browser), failure == ForcedFailure::controller));
     return S_OK;
 }
 
-HRESULT Environment::CreateCoreWebView2Controller(HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler)
-{
-    if (!handler)
-        return E_POINTER;
+HRESULT Environment::CreateCoreWebView2Controller(HWND parent,
+                                                  ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
+    if (!handler) return E_POINTER;
     const com_ptr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> on_created{handler};
-    if (fail_controllers_)
-    {
+    if (fail_controllers_) {
         browser_->ui_thread()->post([on_created] {
             log_record({{"event", "controller"}, {"result", static_cast<long>(E_FAIL)}});
             on_created->Invoke(E_FAIL, nullptr);
@@ -140,46 +122,37 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parent, ICoreWebView2Crea
 
     RECT bounds{};
     GetClientRect(parent, &bounds);
-    WebView::create(browser_, bounds, window_scale(parent), [self = com_ptr<Environment>(this), on_created, parent, bounds](HRESULT result, com_ptr<WebView> web_view) {
-        // As with the runtime: a parent window that went away meanwhile aborts the creation.
-        if (SUCCEEDED(result) && !IsWindow(parent))
-            result = E_ABORT;
-        log_record({{"event", "controller"}, {"result", static_cast<long>(result)}});
-        if (FAILED(result))
-        {
-            on_created->Invoke(result, nullptr);
-            return;
-        }
-        const auto controller = com_ptr<Controller>::attach(new Controller(std::move(web_view), parent, bounds));
-        on_created->Invoke(S_OK, controller.get());
-    });
+    WebView::create(
+        browser_, bounds, window_scale(parent),
+        [self = com_ptr<Environment>(this), on_created, parent, bounds](HRESULT result, com_ptr<WebView> web_view) {
+            // As with the runtime: a parent window that went away meanwhile aborts the creation.
+            if (SUCCEEDED(result) && !IsWindow(parent)) result = E_ABORT;
+            log_record({{"event", "controller"}, {"result", static_cast<long>(result)}});
+            if (FAILED(result)) {
+                on_created->Invoke(result, nullptr);
+                return;
+            }
+            const auto controller = com_ptr<Controller>::attach(new Controller(std::move(web_view), parent, bounds));
+            on_created->Invoke(S_OK, controller.get());
+        });
     return S_OK;
 }
 
-HRESULT Environment::CreateWebResourceResponse(IStream* content,
-                                               int status_code,
-                                               LPCWSTR reason_phrase,
-                                               LPCWSTR headers,
-                                               ICoreWebView2WebResourceResponse** response)
-{
-    if (!response)
-        return E_POINTER;
-    *response = new WebResourceResponse(content, status_code, reason_phrase ? reason_phrase : L"", headers ? headers : L"");
+HRESULT Environment::CreateWebResourceResponse(IStream* content, int status_code, LPCWSTR reason_phrase,
+                                               LPCWSTR headers, ICoreWebView2WebResourceResponse** response) {
+    if (!response) return E_POINTER;
+    *response =
+        new WebResourceResponse(content, status_code, reason_phrase ? reason_phrase : L"", headers ? headers : L"");
     return S_OK;
 }
 
-HRESULT Environment::get_BrowserVersionString(LPWSTR* version)
-{
+HRESULT Environment::get_BrowserVersionString(LPWSTR* version) {
     return copy_to_co_task_string(installed_version(), version);
 }
 
 HRESULT Environment::add_NewBrowserVersionAvailable(ICoreWebView2NewBrowserVersionAvailableEventHandler* handler,
-                                                    EventRegistrationToken* token)
-{
+                                                    EventRegistrationToken* token) {
     return accept_unraised_event(handler, token);
 }
 
-HRESULT Environment::remove_NewBrowserVersionAvailable(EventRegistrationToken)
-{
-    return S_OK;
-}
+HRESULT Environment::remove_NewBrowserVersionAvailable(EventRegistrationToken) { return S_OK; }

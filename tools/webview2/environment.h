@@ -17,8 +17,7 @@
 using namespace gloamrift;
 
 // What the host passed to CreateWebViewEnvironmentWithOptionsInternal.
-struct EnvironmentRequest
-{
+struct EnvironmentRequest {
     int runtime_type = 0;
     std::wstring user_data_folder;  // empty: the runtime's default next to the program
     std::wstring browser_arguments;
@@ -26,29 +25,25 @@ struct EnvironmentRequest
     std::wstring target_compatible_browser_version;
 };
 
-class Environment final : public ComObject<ICoreWebView2Environment>
-{
+class Environment final : public ComObject<ICoreWebView2Environment> {
 public:
     // Invokes the handler later, on this thread, with the environment or E_FAIL.
-    static HRESULT create(const EnvironmentRequest& request, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
+    static HRESULT create(const EnvironmentRequest& request,
+                          ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 
-    HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(HWND parent,
-                                                           ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
-    HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content,
-                                                        int status_code,
-                                                        LPCWSTR reason_phrase,
+    HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+        HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override;
+    HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status_code, LPCWSTR reason_phrase,
                                                         LPCWSTR headers,
                                                         ICoreWebView2WebResourceResponse** response) override;
     HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR* version) override;
-    HRESULT STDMETHODCALLTYPE add_NewBrowserVersionAvailable(ICoreWebView2NewBrowserVersionAvailableEventHandler* handler,
-                                                             EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE add_NewBrowserVersionAvailable(
+        ICoreWebView2NewBrowserVersionAvailableEventHandler* handler, EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_NewBrowserVersionAvailable(EventRegistrationToken token) override;
 
 private:
     Environment(std::shared_ptr<Browser> browser, bool fail_controllers)
-        : browser_(std::move(browser)), fail_controllers_(fail_controllers)
-    {
-    }
+        : browser_(std::move(browser)), fail_controllers_(fail_controllers) {}
 
     std::shared_ptr<Browser> browser_;
     bool fail_controllers_;

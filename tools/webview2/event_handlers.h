@@ -11,20 +11,16 @@
 using namespace gloamrift;
 
 template <class Handler>
-class EventHandlers
-{
+class EventHandlers {
 public:
-    HRESULT add(Handler* handler, EventRegistrationToken* token)
-    {
-        if (!handler || !token)
-            return E_POINTER;
+    HRESULT add(Handler* handler, EventRegistrationToken* token) {
+        if (!handler || !token) return E_POINTER;
         token->value = next_token_++;
         handlers_.emplace_back(token->value, com_ptr<Handler>(handler));
         return S_OK;
     }
 
-    HRESULT remove(EventRegistrationToken token)
-    {
+    HRESULT remove(EventRegistrationToken token) {
         std::erase_if(handlers_, [&](const auto& entry) { return entry.first == token.value; });
         return S_OK;
     }
@@ -33,11 +29,9 @@ public:
 
     // Handlers may add or remove handlers while the event is raised; this round is not affected.
     template <class... Args>
-    void raise(Args... args) const
-    {
+    void raise(Args... args) const {
         const auto snapshot = handlers_;
-        for (const auto& [token, handler] : snapshot)
-            handler->Invoke(args...);
+        for (const auto& [token, handler] : snapshot) handler->Invoke(args...);
     }
 
 private:
@@ -47,10 +41,8 @@ private:
 
 // For events the stand-in never raises: registration succeeds, so hosts behave as they would
 // with the runtime.
-inline HRESULT accept_unraised_event(const void* handler, EventRegistrationToken* token)
-{
-    if (!handler || !token)
-        return E_POINTER;
+inline HRESULT accept_unraised_event(const void* handler, EventRegistrationToken* token) {
+    if (!handler || !token) return E_POINTER;
     static INT64 next_token = 1;
     token->value = next_token++;
     return S_OK;

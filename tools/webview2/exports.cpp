@@ -9,13 +9,11 @@
 // The stand-in implements the interfaces that the installer declares.
 using namespace gloamrift;
 
-namespace
-{
-std::wstring read_option(ICoreWebView2EnvironmentOptions* options, HRESULT (STDMETHODCALLTYPE ICoreWebView2EnvironmentOptions::*getter)(LPWSTR*))
-{
+namespace {
+std::wstring read_option(ICoreWebView2EnvironmentOptions* options,
+                         HRESULT (STDMETHODCALLTYPE ICoreWebView2EnvironmentOptions::*getter)(LPWSTR*)) {
     LPWSTR value = nullptr;
-    if (!options || FAILED((options->*getter)(&value)) || !value)
-        return {};
+    if (!options || FAILED((options->*getter)(&value)) || !value) return {};
     std::wstring text = value;
     CoTaskMemFree(value);
     return text;
@@ -24,16 +22,13 @@ std::wstring read_option(ICoreWebView2EnvironmentOptions* options, HRESULT (STDM
 
 // runtime_type: 0 for an installed runtime, 1 for a fixed-version folder; the first argument's
 // meaning is unknown (every loader passes true).
-extern "C" HRESULT STDMETHODCALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
-    bool,
-    int runtime_type,
-    PCWSTR user_data_folder,
-    IUnknown* options,
-    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler)
-{
+extern "C" HRESULT STDMETHODCALLTYPE
+CreateWebViewEnvironmentWithOptionsInternal(bool, int runtime_type, PCWSTR user_data_folder, IUnknown* options,
+                                            ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
     com_ptr<ICoreWebView2EnvironmentOptions> environment_options;
     if (options)
-        options->QueryInterface(__uuidof(ICoreWebView2EnvironmentOptions), reinterpret_cast<void**>(environment_options.put()));
+        options->QueryInterface(__uuidof(ICoreWebView2EnvironmentOptions),
+                                reinterpret_cast<void**>(environment_options.put()));
 
     EnvironmentRequest request;
     request.runtime_type = runtime_type;
@@ -46,7 +41,4 @@ extern "C" HRESULT STDMETHODCALLTYPE CreateWebViewEnvironmentWithOptionsInternal
     return Environment::create(request, handler);
 }
 
-extern "C" HRESULT STDMETHODCALLTYPE DllCanUnloadNow()
-{
-    return live_standin_objects == 0 ? S_OK : S_FALSE;
-}
+extern "C" HRESULT STDMETHODCALLTYPE DllCanUnloadNow() { return live_standin_objects == 0 ? S_OK : S_FALSE; }

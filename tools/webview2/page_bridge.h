@@ -13,8 +13,7 @@ inline constexpr char host_delivery_function[] = "__gloamriftStandinDeliver";
 #include <string>
 
 // The document-creation script that defines window.chrome.webview.
-inline std::string page_bridge_script()
-{
+inline std::string page_bridge_script() {
     std::string script = R"js((() => {
   'use strict';
   if (window.chrome && window.chrome.webview) return;

@@ -8,52 +8,64 @@
 // The stand-in implements the interfaces that the installer declares.
 using namespace gloamrift;
 
-class Settings final : public ComObject<ICoreWebView2Settings>
-{
+class Settings final : public ComObject<ICoreWebView2Settings> {
 public:
     [[nodiscard]] bool web_messages_enabled() const { return is_web_message_enabled_; }
 
     HRESULT STDMETHODCALLTYPE get_IsScriptEnabled(BOOL* value) override { return read(is_script_enabled_, value); }
     HRESULT STDMETHODCALLTYPE put_IsScriptEnabled(BOOL value) override { return write(is_script_enabled_, value); }
-    HRESULT STDMETHODCALLTYPE get_IsWebMessageEnabled(BOOL* value) override { return read(is_web_message_enabled_, value); }
-    HRESULT STDMETHODCALLTYPE put_IsWebMessageEnabled(BOOL value) override { return write(is_web_message_enabled_, value); }
-    HRESULT STDMETHODCALLTYPE get_AreDefaultScriptDialogsEnabled(BOOL* value) override
-    {
+    HRESULT STDMETHODCALLTYPE get_IsWebMessageEnabled(BOOL* value) override {
+        return read(is_web_message_enabled_, value);
+    }
+    HRESULT STDMETHODCALLTYPE put_IsWebMessageEnabled(BOOL value) override {
+        return write(is_web_message_enabled_, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_AreDefaultScriptDialogsEnabled(BOOL* value) override {
         return read(are_default_script_dialogs_enabled_, value);
     }
-    HRESULT STDMETHODCALLTYPE put_AreDefaultScriptDialogsEnabled(BOOL value) override
-    {
+    HRESULT STDMETHODCALLTYPE put_AreDefaultScriptDialogsEnabled(BOOL value) override {
         return write(are_default_script_dialogs_enabled_, value);
     }
-    HRESULT STDMETHODCALLTYPE get_IsStatusBarEnabled(BOOL* value) override { return read(is_status_bar_enabled_, value); }
-    HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL value) override { return write(is_status_bar_enabled_, value); }
-    HRESULT STDMETHODCALLTYPE get_AreDevToolsEnabled(BOOL* value) override { return read(are_dev_tools_enabled_, value); }
-    HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL value) override { return write(are_dev_tools_enabled_, value); }
-    HRESULT STDMETHODCALLTYPE get_AreDefaultContextMenusEnabled(BOOL* value) override
-    {
+    HRESULT STDMETHODCALLTYPE get_IsStatusBarEnabled(BOOL* value) override {
+        return read(is_status_bar_enabled_, value);
+    }
+    HRESULT STDMETHODCALLTYPE put_IsStatusBarEnabled(BOOL value) override {
+        return write(is_status_bar_enabled_, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_AreDevToolsEnabled(BOOL* value) override {
+        return read(are_dev_tools_enabled_, value);
+    }
+    HRESULT STDMETHODCALLTYPE put_AreDevToolsEnabled(BOOL value) override {
+        return write(are_dev_tools_enabled_, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_AreDefaultContextMenusEnabled(BOOL* value) override {
         return read(are_default_context_menus_enabled_, value);
     }
-    HRESULT STDMETHODCALLTYPE put_AreDefaultContextMenusEnabled(BOOL value) override
-    {
+    HRESULT STDMETHODCALLTYPE put_AreDefaultContextMenusEnabled(BOOL value) override {
         return write(are_default_context_menus_enabled_, value);
     }
-    HRESULT STDMETHODCALLTYPE get_AreHostObjectsAllowed(BOOL* value) override { return read(are_host_objects_allowed_, value); }
-    HRESULT STDMETHODCALLTYPE put_AreHostObjectsAllowed(BOOL value) override { return write(are_host_objects_allowed_, value); }
-    HRESULT STDMETHODCALLTYPE get_IsZoomControlEnabled(BOOL* value) override { return read(is_zoom_control_enabled_, value); }
-    HRESULT STDMETHODCALLTYPE put_IsZoomControlEnabled(BOOL value) override { return write(is_zoom_control_enabled_, value); }
-    HRESULT STDMETHODCALLTYPE get_IsBuiltInErrorPageEnabled(BOOL* value) override
-    {
+    HRESULT STDMETHODCALLTYPE get_AreHostObjectsAllowed(BOOL* value) override {
+        return read(are_host_objects_allowed_, value);
+    }
+    HRESULT STDMETHODCALLTYPE put_AreHostObjectsAllowed(BOOL value) override {
+        return write(are_host_objects_allowed_, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_IsZoomControlEnabled(BOOL* value) override {
+        return read(is_zoom_control_enabled_, value);
+    }
+    HRESULT STDMETHODCALLTYPE put_IsZoomControlEnabled(BOOL value) override {
+        return write(is_zoom_control_enabled_, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_IsBuiltInErrorPageEnabled(BOOL* value) override {
         return read(is_built_in_error_page_enabled_, value);
     }
-    HRESULT STDMETHODCALLTYPE put_IsBuiltInErrorPageEnabled(BOOL value) override
-    {
+    HRESULT STDMETHODCALLTYPE put_IsBuiltInErrorPageEnabled(BOOL value) override {
         return write(is_built_in_error_page_enabled_, value);
     }
 
 private:
     static HRESULT read(BOOL stored, BOOL* out) { return write_out(out, stored); }
-    static HRESULT write(BOOL& stored, BOOL value)
-    {
+    static HRESULT write(BOOL& stored, BOOL value) {
         stored = value ? TRUE : FALSE;
         return S_OK;
     }

@@ -4,63 +4,51 @@
 
 #include <utility>
 
-namespace
-{
+namespace {
 constexpr UINT work_posted = WM_APP + 1;
 constexpr wchar_t window_class[] = L"GloamriftWebView2StandinQueue";
 
-HINSTANCE this_module()
-{
+HINSTANCE this_module() {
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&this_module),
-                       &module);
+                       reinterpret_cast<LPCWSTR>(&this_module), &module);
     return module;
 }
 }  // namespace
 
-std::shared_ptr<UiThreadQueue> UiThreadQueue::create()
-{
+std::shared_ptr<UiThreadQueue> UiThreadQueue::create() {
     WNDCLASSEXW window_class_info{};
     window_class_info.cbSize = sizeof(window_class_info);
     window_class_info.lpfnWndProc = window_procedure;
     window_class_info.hInstance = this_module();
     window_class_info.lpszClassName = window_class;
-    if (!RegisterClassExW(&window_class_info) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        return nullptr;
+    if (!RegisterClassExW(&window_class_info) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
 
     std::shared_ptr<UiThreadQueue> queue{new UiThreadQueue()};
-    queue->window_ = CreateWindowExW(0, window_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, this_module(), nullptr);
-    if (!queue->window_)
-        return nullptr;
+    queue->window_ =
+        CreateWindowExW(0, window_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, this_module(), nullptr);
+    if (!queue->window_) return nullptr;
     SetWindowLongPtrW(queue->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(queue.get()));
     return queue;
 }
 
-UiThreadQueue::UiThreadQueue()
-{
-    ++live_standin_objects;
-}
+UiThreadQueue::UiThreadQueue() { ++live_standin_objects; }
 
-UiThreadQueue::~UiThreadQueue()
-{
+UiThreadQueue::~UiThreadQueue() {
     close();
     --live_standin_objects;
 }
 
-void UiThreadQueue::post(std::function<void()> work)
-{
+void UiThreadQueue::post(std::function<void()> work) {
     // One message per item, so that a modal loop the host runs inside a handler keeps the
     // queue moving.
     std::lock_guard lock(mutex_);
-    if (closed_)
-        return;
+    if (closed_) return;
     pending_.push_back(std::move(work));
     PostMessageW(window_, work_posted, 0, 0);
 }
 
-void UiThreadQueue::close()
-{
+void UiThreadQueue::close() {
     HWND window = nullptr;
     std::deque<std::function<void()>> dropped;
     {
@@ -69,24 +57,20 @@ void UiThreadQueue::close()
         window = std::exchange(window_, nullptr);
         dropped.swap(pending_);
     }
-    if (window)
-    {
+    if (window) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
     }
 }
 
-void UiThreadQueue::drain()
-{
+void UiThreadQueue::drain() {
     // The work may release the queue's owner; keep the queue itself alive until the loop ends.
     const std::shared_ptr<UiThreadQueue> self = shared_from_this();
-    for (;;)
-    {
+    for (;;) {
         std::function<void()> work;
         {
             std::lock_guard lock(mutex_);
-            if (closed_ || pending_.empty())
-                return;
+            if (closed_ || pending_.empty()) return;
             work = std::move(pending_.front());
             pending_.pop_front();
         }
@@ -94,12 +78,9 @@ void UiThreadQueue::drain()
     }
 }
 
-LRESULT CALLBACK UiThreadQueue::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message == work_posted)
-    {
-        if (auto* queue = reinterpret_cast<UiThreadQueue*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
-            queue->drain();
+LRESULT CALLBACK UiThreadQueue::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == work_posted) {
+        if (auto* queue = reinterpret_cast<UiThreadQueue*>(GetWindowLongPtrW(window, GWLP_USERDATA))) queue->drain();
         return 0;
     }
     return DefWindowProcW(window, message, wparam, lparam);

@@ -11,8 +11,7 @@
 #include <memory>
 #include <mutex>
 
-class UiThreadQueue : public std::enable_shared_from_this<UiThreadQueue>
-{
+class UiThreadQueue : public std::enable_shared_from_this<UiThreadQueue> {
 public:
     // Call on the UI thread. Empty when the window cannot be created.
     [[nodiscard]] static std::shared_ptr<UiThreadQueue> create();

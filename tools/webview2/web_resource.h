@@ -19,8 +19,7 @@ using namespace gloamrift;
 // Header names compare without regard to case; order is kept.
 using HeaderList = std::vector<std::pair<std::wstring, std::wstring>>;
 
-class RequestHeaders final : public ComObject<ICoreWebView2HttpRequestHeaders>
-{
+class RequestHeaders final : public ComObject<ICoreWebView2HttpRequestHeaders> {
 public:
     explicit RequestHeaders(HeaderList headers) : headers_(std::move(headers)) {}
     [[nodiscard]] const HeaderList& list() const { return headers_; }
@@ -38,8 +37,7 @@ private:
     bool modified_ = false;
 };
 
-class ResponseHeaders final : public ComObject<ICoreWebView2HttpResponseHeaders>
-{
+class ResponseHeaders final : public ComObject<ICoreWebView2HttpResponseHeaders> {
 public:
     explicit ResponseHeaders(HeaderList headers) : headers_(std::move(headers)) {}
     [[nodiscard]] const HeaderList& list() const { return headers_; }
@@ -54,8 +52,7 @@ private:
     HeaderList headers_;
 };
 
-class WebResourceRequest final : public ComObject<ICoreWebView2WebResourceRequest>
-{
+class WebResourceRequest final : public ComObject<ICoreWebView2WebResourceRequest> {
 public:
     // From the request object of Fetch.requestPaused.
     explicit WebResourceRequest(const Json& request);
@@ -79,8 +76,7 @@ private:
     bool modified_ = false;
 };
 
-class WebResourceResponse final : public ComObject<ICoreWebView2WebResourceResponse>
-{
+class WebResourceResponse final : public ComObject<ICoreWebView2WebResourceResponse> {
 public:
     // headers: raw "Name: value" lines, as ICoreWebView2Environment::CreateWebResourceResponse
     // takes them.
@@ -109,13 +105,10 @@ private:
     com_ptr<ResponseHeaders> headers_;
 };
 
-class WebResourceRequestedArgs final : public ComObject<ICoreWebView2WebResourceRequestedEventArgs>
-{
+class WebResourceRequestedArgs final : public ComObject<ICoreWebView2WebResourceRequestedEventArgs> {
 public:
     WebResourceRequestedArgs(com_ptr<WebResourceRequest> request, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context)
-        : request_(std::move(request)), context_(context)
-    {
-    }
+        : request_(std::move(request)), context_(context) {}
 
     // The response the host set, if any.
     [[nodiscard]] WebResourceResponse* response() const { return response_.get(); }

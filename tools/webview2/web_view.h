@@ -24,14 +24,11 @@
 // The stand-in implements the interfaces that the installer declares.
 using namespace gloamrift;
 
-class WebView final : public ComObject<ICoreWebView2>, private PageListener
-{
+class WebView final : public ComObject<ICoreWebView2>, private PageListener {
 public:
     // Opens a page and prepares it (message channel, viewport); on_created runs later on the
     // UI thread with the web view, or with a failure and nothing.
-    static void create(std::shared_ptr<Browser> browser,
-                       const RECT& bounds,
-                       double scale,
+    static void create(std::shared_ptr<Browser> browser, const RECT& bounds, double scale,
                        std::function<void(HRESULT, com_ptr<WebView>)> on_created);
     ~WebView() override;
 
@@ -77,9 +74,9 @@ public:
     HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
         LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override;
     HRESULT STDMETHODCALLTYPE RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) override;
-    HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) override;
-    HRESULT STDMETHODCALLTYPE CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format,
-                                             IStream* image,
+    HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script,
+                                            ICoreWebView2ExecuteScriptCompletedHandler* handler) override;
+    HRESULT STDMETHODCALLTYPE CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format, IStream* image,
                                              ICoreWebView2CapturePreviewCompletedHandler* handler) override;
     HRESULT STDMETHODCALLTYPE Reload() override;
     HRESULT STDMETHODCALLTYPE PostWebMessageAsJson(LPCWSTR json) override;
@@ -87,16 +84,15 @@ public:
     HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* handler,
                                                      EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE CallDevToolsProtocolMethod(LPCWSTR method,
-                                                         LPCWSTR parameters,
-                                                         ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) override;
+    HRESULT STDMETHODCALLTYPE CallDevToolsProtocolMethod(
+        LPCWSTR method, LPCWSTR parameters, ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) override;
     HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* id) override;
     HRESULT STDMETHODCALLTYPE get_CanGoBack(BOOL* value) override;
     HRESULT STDMETHODCALLTYPE get_CanGoForward(BOOL* value) override;
     HRESULT STDMETHODCALLTYPE GoBack() override;
     HRESULT STDMETHODCALLTYPE GoForward() override;
-    HRESULT STDMETHODCALLTYPE GetDevToolsProtocolEventReceiver(LPCWSTR event,
-                                                               ICoreWebView2DevToolsProtocolEventReceiver** receiver) override;
+    HRESULT STDMETHODCALLTYPE
+    GetDevToolsProtocolEventReceiver(LPCWSTR event, ICoreWebView2DevToolsProtocolEventReceiver** receiver) override;
     HRESULT STDMETHODCALLTYPE Stop() override;
     HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler,
                                                      EventRegistrationToken* token) override;
@@ -108,22 +104,23 @@ public:
     HRESULT STDMETHODCALLTYPE AddHostObjectToScript(LPCWSTR name, VARIANT* object) override;
     HRESULT STDMETHODCALLTYPE RemoveHostObjectFromScript(LPCWSTR name) override;
     HRESULT STDMETHODCALLTYPE OpenDevToolsWindow() override;
-    HRESULT STDMETHODCALLTYPE add_ContainsFullScreenElementChanged(ICoreWebView2ContainsFullScreenElementChangedEventHandler* handler,
-                                                                   EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE add_ContainsFullScreenElementChanged(
+        ICoreWebView2ContainsFullScreenElementChangedEventHandler* handler, EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_ContainsFullScreenElementChanged(EventRegistrationToken token) override;
     HRESULT STDMETHODCALLTYPE get_ContainsFullScreenElement(BOOL* value) override;
     HRESULT STDMETHODCALLTYPE add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* handler,
                                                        EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_WebResourceRequested(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override;
-    HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override;
+    HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR uri,
+                                                            COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override;
+    HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilter(LPCWSTR uri,
+                                                               COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override;
     HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEventHandler* handler,
                                                        EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken token) override;
 
 private:
-    struct ResourceFilter
-    {
+    struct ResourceFilter {
         std::wstring uri;
         COREWEBVIEW2_WEB_RESOURCE_CONTEXT context;
     };
@@ -172,7 +169,7 @@ private:
     std::vector<std::function<void()>> navigations_waiting_;
 
     std::vector<ResourceFilter> resource_filters_;
-    std::deque<bool> popup_decisions_;      // close?, for popups whose target is not here yet
+    std::deque<bool> popup_decisions_;       // close?, for popups whose target is not here yet
     std::deque<std::string> popup_targets_;  // popups whose request is not decided yet
 
     EventHandlers<ICoreWebView2NavigationStartingEventHandler> navigation_starting_;

@@ -14,8 +14,7 @@
 #include <string>
 #include <string_view>
 
-struct socket_traits
-{
+struct socket_traits {
     using handle_type = SOCKET;
     static SOCKET empty() noexcept { return INVALID_SOCKET; }
     static void close(SOCKET socket) noexcept { closesocket(socket); }
@@ -23,8 +22,7 @@ struct socket_traits
 using unique_socket = unique_owner<socket_traits>;
 
 // Keeps Winsock initialised while alive.
-class WinsockSession
-{
+class WinsockSession {
 public:
     WinsockSession();
     ~WinsockSession();
@@ -36,12 +34,10 @@ private:
     bool ready_ = false;
 };
 
-class WebSocketClient
-{
+class WebSocketClient {
 public:
     // Connects to ws://127.0.0.1:port{path}; empty with *error set on failure.
-    [[nodiscard]] static std::unique_ptr<WebSocketClient> connect(std::uint16_t port,
-                                                                  const std::string& path,
+    [[nodiscard]] static std::unique_ptr<WebSocketClient> connect(std::uint16_t port, const std::string& path,
                                                                   std::string* error);
     ~WebSocketClient();
 

@@ -17,9 +17,9 @@
 namespace {
 
 std::string json_string(const std::wstring& text) {
-    std::string utf8(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                         nullptr),
-                     '\0');
+    std::string utf8(
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr),
+        '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
                         static_cast<int>(utf8.size()), nullptr, nullptr);
     std::string quoted = "\"";

@@ -47,7 +47,8 @@ int runtime_missing() {
 WebViewOptions web_view_options() {
     const auto debug_port = environment_variable(L"GLOAMRIFT_DEBUG_PORT");
     const bool port_in_force = debug_port && is_valid_utf16(*debug_port);
-    const auto additional = port_in_force ? std::nullopt : environment_variable(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
+    const auto additional =
+        port_in_force ? std::nullopt : environment_variable(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
     return choose_web_view_options(debug_port, additional, temp_dir());
 }
 
@@ -64,13 +65,15 @@ int run_setup_host(const CommandLine& command_line) {
     const std::wstring title = command_line.uninstall ? L"Uninstall Gloamrift" : std::wstring(product::kSetupNameW);
     const WebViewOptions options = web_view_options();
     if (options.extra) {
-        SHCreateDirectoryExW(nullptr, options.data_folder.c_str(), nullptr);  // a failure shows when the web view starts
+        SHCreateDirectoryExW(nullptr, options.data_folder.c_str(),
+                             nullptr);  // a failure shows when the web view starts
         log_line("debug args: " + to_utf8(*options.extra));
     }
     log_line("building window");
     std::string error;
     const bool built = window.create(title, error) &&
-                       host.create(options, [&bridge](PageCall call) { bridge.dispatch(std::move(call)); }, nullptr, error);
+                       host.create(
+                           options, [&bridge](PageCall call) { bridge.dispatch(std::move(call)); }, nullptr, error);
     if (!built) {
         log_line("window build failed: " + error);
         write_standard_error("Gloamrift Setup failed to start: WindowBuild(\"" + error + "\")\n");

@@ -23,7 +23,8 @@ bool hand_over_to_temporary_copy(const ArgList& args) {
     arguments.push_back({"--from-temp"});
     const auto line = build_command_line(to_utf8(copy), arguments);
     if (!line) return false;
-    return start_detached_process({.application = copy, .command_line = to_wide(*line), .creation_flags = DETACHED_PROCESS}) ==
+    return start_detached_process(
+               {.application = copy, .command_line = to_wide(*line), .creation_flags = DETACHED_PROCESS}) ==
            ERROR_SUCCESS;
 }
 

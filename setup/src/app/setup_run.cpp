@@ -13,15 +13,12 @@ namespace gloamrift {
 int run_setup(const CommandLine& command_line) {
     log_line(first_log_line(product::kVersion, command_line.args));
     switch (choose_road(command_line)) {
-        case Road::kSilentInstall:
-            return run_silent_install(command_line.args);
-        case Road::kSilentUninstall:
-            return run_silent_uninstall(command_line.args);
+        case Road::kSilentInstall: return run_silent_install(command_line.args);
+        case Road::kSilentUninstall: return run_silent_uninstall(command_line.args);
         case Road::kHandOver:
             if (hand_over_to_temporary_copy(command_line.args)) return exit_code::kSuccess;
             break;  // the copy could not be started: the uninstall goes on in place
-        case Road::kInteractive:
-            break;
+        case Road::kInteractive: break;
     }
     log_line("opening UI");
     return run_interactive(command_line);

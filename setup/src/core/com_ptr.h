@@ -8,24 +8,20 @@
 namespace gloamrift {
 
 template <class T>
-class com_ptr
-{
+class com_ptr {
 public:
     com_ptr() noexcept = default;
     com_ptr(std::nullptr_t) noexcept {}
 
     // Takes a reference of its own; the caller keeps theirs.
-    explicit com_ptr(T* pointer) noexcept : pointer_(pointer)
-    {
-        if (pointer_)
-            pointer_->AddRef();
+    explicit com_ptr(T* pointer) noexcept : pointer_(pointer) {
+        if (pointer_) pointer_->AddRef();
     }
 
     com_ptr(const com_ptr& other) noexcept : com_ptr(other.pointer_) {}
     com_ptr(com_ptr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
 
-    com_ptr& operator=(com_ptr other) noexcept
-    {
+    com_ptr& operator=(com_ptr other) noexcept {
         std::swap(pointer_, other.pointer_);
         return *this;
     }
@@ -33,8 +29,7 @@ public:
     ~com_ptr() { reset(); }
 
     // Adopts a reference that the caller already owns (a fresh object, an out parameter).
-    [[nodiscard]] static com_ptr attach(T* pointer) noexcept
-    {
+    [[nodiscard]] static com_ptr attach(T* pointer) noexcept {
         com_ptr owner;
         owner.pointer_ = pointer;
         return owner;
@@ -43,35 +38,28 @@ public:
     // Gives up the reference without releasing it, e.g. to return it through T**.
     [[nodiscard]] T* detach() noexcept { return std::exchange(pointer_, nullptr); }
 
-    void reset() noexcept
-    {
-        if (T* old = std::exchange(pointer_, nullptr))
-            old->Release();
+    void reset() noexcept {
+        if (T* old = std::exchange(pointer_, nullptr)) old->Release();
     }
 
     // For out parameters: drops the current reference and lets the callee store a new one.
-    [[nodiscard]] T** put() noexcept
-    {
+    [[nodiscard]] T** put() noexcept {
         reset();
         return &pointer_;
     }
 
     // Writes a new reference to an out parameter; E_POINTER when there is none to write to.
-    HRESULT copy_to(T** out) const noexcept
-    {
-        if (!out)
-            return E_POINTER;
+    HRESULT copy_to(T** out) const noexcept {
+        if (!out) return E_POINTER;
         *out = com_ptr(*this).detach();
         return S_OK;
     }
 
     // QueryInterface for U; empty when the object does not offer it.
     template <class U>
-    [[nodiscard]] com_ptr<U> query() const noexcept
-    {
+    [[nodiscard]] com_ptr<U> query() const noexcept {
         com_ptr<U> result;
-        if (pointer_)
-            pointer_->QueryInterface(__uuidof(U), reinterpret_cast<void**>(result.put()));
+        if (pointer_) pointer_->QueryInterface(__uuidof(U), reinterpret_cast<void**>(result.put()));
         return result;
     }
 

@@ -14,8 +14,7 @@ DWORD WINAPI DiscardingReader::read_until_stopped(void* context) {
     DWORD read = 0;
     // Only a failed read ends the stream (ERROR_BROKEN_PIPE once every write end is closed,
     // ERROR_OPERATION_ABORTED when stopped); a read of no bytes is a write of no bytes.
-    while (!state.stopping && ReadFile(state.pipe.get(), buffer, sizeof buffer, &read, nullptr)) {
-    }
+    while (!state.stopping && ReadFile(state.pipe.get(), buffer, sizeof buffer, &read, nullptr)) {}
     return 0;
 }
 

@@ -16,8 +16,9 @@ inline constexpr Char separators[] = {Char('\\'), Char('/'), Char(0)};
 template <typename Char>
 std::basic_string<Char> join_path(std::basic_string_view<Char> left, std::basic_string_view<Char> right) {
     std::basic_string<Char> out(left);
-    const bool bare_drive = left.size() == 2 && left[1] == Char(':') &&
-                            ((left[0] >= Char('A') && left[0] <= Char('Z')) || (left[0] >= Char('a') && left[0] <= Char('z')));
+    const bool bare_drive =
+        left.size() == 2 && left[1] == Char(':') &&
+        ((left[0] >= Char('A') && left[0] <= Char('Z')) || (left[0] >= Char('a') && left[0] <= Char('z')));
     const bool needs_separator = !left.empty() && left.back() != Char('\\') && left.back() != Char('/') && !bare_drive;
     if (needs_separator) out += Char('\\');
     out += right;
@@ -36,7 +37,8 @@ bool same_path_components(std::basic_string_view<Char> a, std::basic_string_view
                 return std::basic_string_view<Char>();
             }
             rest.remove_prefix(start);
-            const size_t end = std::min(rest.find_first_of(std::basic_string_view<Char>(separators<Char>)), rest.size());
+            const size_t end =
+                std::min(rest.find_first_of(std::basic_string_view<Char>(separators<Char>)), rest.size());
             const auto component = rest.substr(0, end);
             rest.remove_prefix(end);
             if (!(component.size() == 1 && component[0] == Char('.'))) return component;
@@ -58,6 +60,8 @@ bool same_path_components(std::basic_string_view<Char> a, std::basic_string_view
 }
 
 inline std::string join_path(std::string_view left, std::string_view right) { return join_path<char>(left, right); }
-inline std::wstring join_path(std::wstring_view left, std::wstring_view right) { return join_path<wchar_t>(left, right); }
+inline std::wstring join_path(std::wstring_view left, std::wstring_view right) {
+    return join_path<wchar_t>(left, right);
+}
 
 }  // namespace gloamrift

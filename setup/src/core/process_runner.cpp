@@ -115,8 +115,8 @@ Result<std::string> run_capturing(std::string_view program, const std::vector<Co
     if (!command.ok()) return Result<std::string>::failure(command.message());
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    unique_hfile null_input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                                        OPEN_EXISTING, 0, nullptr));
+    unique_hfile null_input(
+        CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr));
     if (!null_input) return Result<std::string>::failure(last_os_error_text());
     std::optional<Pipe> output = create_output_pipe();
     if (!output) return Result<std::string>::failure(last_os_error_text());
@@ -163,9 +163,9 @@ Result<std::string> run_capturing(std::string_view program, const std::vector<Co
 }  // namespace
 
 std::string run_powershell(std::string_view script) {
-    const Result<std::string> output =
-        run_capturing(kPowerShell, {{"-NoProfile"}, {"-NonInteractive"}, {"-ExecutionPolicy"}, {"Bypass"}, {"-Command"},
-                                    {std::string(script)}});
+    const Result<std::string> output = run_capturing(
+        kPowerShell,
+        {{"-NoProfile"}, {"-NonInteractive"}, {"-ExecutionPolicy"}, {"Bypass"}, {"-Command"}, {std::string(script)}});
     if (!output.ok()) {
         log_line("ps failed: " + output.message());
         return {};

@@ -13,7 +13,7 @@ struct DetachedStart {
     std::wstring command_line{};  // the whole line, program name first
     DWORD creation_flags = 0;
     std::optional<std::wstring> working_folder{};  // inherited when absent
-    const wchar_t* environment = nullptr;        // UTF-16 block; inherited when null
+    const wchar_t* environment = nullptr;          // UTF-16 block; inherited when null
 };
 
 // Starts the process and closes its handles at once. Returns ERROR_SUCCESS or the

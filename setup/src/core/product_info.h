@@ -25,7 +25,8 @@ inline constexpr std::wstring_view kUninstaller = L"Uninstall Gloamrift.exe";
 inline constexpr std::wstring_view kRelocatedUninstaller = L"Gloamrift-Uninstall.exe";
 inline constexpr std::wstring_view kShortcutFile = L"Gloamrift.lnk";
 inline constexpr std::wstring_view kLogFile = L"gloamrift-setup.log";
-inline constexpr std::wstring_view kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Gloamrift";
+inline constexpr std::wstring_view kUninstallKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Gloamrift";
 inline constexpr std::wstring_view kProgramsFolder = L"Programs";
 
 inline constexpr double kSizeMegabytes = payload_figures::kSizeMegabytes;

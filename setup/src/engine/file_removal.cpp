@@ -57,8 +57,8 @@ struct Entry {
 std::vector<Entry> list_entries(const std::wstring& folder) {
     std::vector<Entry> entries;
     WIN32_FIND_DATAW found;
-    const unique_hfind find(FindFirstFileExW(join_path(folder, L"*").c_str(), FindExInfoBasic, &found,
-                                             FindExSearchNameMatch, nullptr, 0));
+    const unique_hfind find(
+        FindFirstFileExW(join_path(folder, L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
     if (!find) return entries;
     do {
         const std::wstring_view name = found.cFileName;

@@ -44,8 +44,8 @@ bool same_name(std::wstring_view a, std::wstring_view b) {
 // deleted; nothing else, and no folders.
 bool holds_only_installer_files(const std::wstring& folder) {
     WIN32_FIND_DATAW found;
-    const unique_hfind find(FindFirstFileExW(join_path(folder, L"*").c_str(), FindExInfoBasic, &found,
-                                             FindExSearchNameMatch, nullptr, 0));
+    const unique_hfind find(
+        FindFirstFileExW(join_path(folder, L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
     if (!find) return false;
     do {
         const std::wstring_view name = found.cFileName;
@@ -111,7 +111,8 @@ void schedule_folder_removal(const std::wstring& folder) {
     const std::vector<CommandArgument> arguments = {{"/d"}, {"/v:off"}, {"/c"}, {removal.command, true}};
     // Breaking away keeps the interpreter alive when the installer runs in a job that is
     // closed with it; a job that forbids breaking away refuses the first start.
-    if (!start_detached("cmd.exe", arguments, removal.working_folder, CREATE_NO_WINDOW | CREATE_BREAKAWAY_FROM_JOB).ok()) {
+    if (!start_detached("cmd.exe", arguments, removal.working_folder, CREATE_NO_WINDOW | CREATE_BREAKAWAY_FROM_JOB)
+             .ok()) {
         (void)start_detached("cmd.exe", arguments, removal.working_folder, CREATE_NO_WINDOW);
     }
 }

@@ -33,7 +33,7 @@ DWORD create_folder_tree(const std::wstring& folder) {
     if (error == ERROR_ALREADY_EXISTS) {
         const DWORD attributes = GetFileAttributesW(folder.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS
-                                                                                                  : ERROR_ALREADY_EXISTS;
+                                                                                                : ERROR_ALREADY_EXISTS;
     }
     if (error != ERROR_PATH_NOT_FOUND) return error;
     const size_t separator = folder.find_last_of(L"\\/");

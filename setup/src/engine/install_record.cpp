@@ -32,8 +32,8 @@ std::wstring lower_case(const std::wstring& text) {
                                      nullptr, 0, nullptr, nullptr, 0);
     if (length <= 0) return text;
     std::wstring lowered(length, L'\0');
-    const int written = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text.data(), static_cast<int>(text.size()),
-                                      lowered.data(), length, nullptr, nullptr, 0);
+    const int written = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, text.data(),
+                                      static_cast<int>(text.size()), lowered.data(), length, nullptr, nullptr, 0);
     if (written <= 0) return text;
     lowered.resize(written);
     return lowered;

@@ -9,8 +9,11 @@ Result<T> read_argument(const nlohmann::json& args, std::string_view command, st
     const std::string prefix = "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: ";
     if (!args.is_object()) return Result<T>::failure(prefix + "the arguments are not an object");
     const auto it = args.find(std::string(key));
-    if (it == args.end()) return Result<T>::failure(prefix + "command " + std::string(command) + " missing required key " + std::string(key));
-    if (!((*it).*has_type)()) return Result<T>::failure(prefix + "expected " + std::string(type_name) + ", found " + it->type_name());
+    if (it == args.end())
+        return Result<T>::failure(prefix + "command " + std::string(command) + " missing required key " +
+                                  std::string(key));
+    if (!((*it).*has_type)())
+        return Result<T>::failure(prefix + "expected " + std::string(type_name) + ", found " + it->type_name());
     return it->template get<T>();
 }
 

@@ -30,7 +30,8 @@ struct Outcome {
 std::optional<std::wstring> show_folder_picker(const std::wstring& start_folder) {
     com_ptr<IFileOpenDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
-                                reinterpret_cast<void**>(dialog.put()))) || !dialog) {
+                                reinterpret_cast<void**>(dialog.put()))) ||
+        !dialog) {
         return std::nullopt;
     }
     FILEOPENDIALOGOPTIONS options = 0;
@@ -40,7 +41,8 @@ std::optional<std::wstring> show_folder_picker(const std::wstring& start_folder)
     if (!start_folder.empty()) {
         com_ptr<IShellItem> folder;
         if (SUCCEEDED(SHCreateItemFromParsingName(start_folder.c_str(), nullptr, IID_IShellItem,
-                                                  reinterpret_cast<void**>(folder.put()))) && folder) {
+                                                  reinterpret_cast<void**>(folder.put()))) &&
+            folder) {
             dialog->SetFolder(folder.get());
         }
     }

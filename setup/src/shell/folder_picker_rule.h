@@ -11,7 +11,9 @@ namespace gloamrift {
 namespace folder_rule_detail {
 
 template <typename Char>
-bool is_separator(Char c) { return c == Char('\\') || c == Char('/'); }
+bool is_separator(Char c) {
+    return c == Char('\\') || c == Char('/');
+}
 
 // Length of the root part: "C:\", "C:", "\", "\\server\share\" or nothing.
 template <typename Char>
@@ -72,7 +74,8 @@ std::basic_string<Char> picked_install_folder(std::basic_string_view<Char> chose
         same = c == Char(kName[i]);
     }
     if (same) return std::basic_string<Char>(chosen);
-    const std::basic_string<Char> name{Char('G'), Char('l'), Char('o'), Char('a'), Char('m'), Char('r'), Char('i'), Char('f'), Char('t')};
+    const std::basic_string<Char> name{Char('G'), Char('l'), Char('o'), Char('a'), Char('m'),
+                                       Char('r'), Char('i'), Char('f'), Char('t')};
     return join_path<Char>(chosen, name);
 }
 

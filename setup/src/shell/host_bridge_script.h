@@ -8,7 +8,8 @@
 
 namespace gloamrift {
 
-inline constexpr wchar_t kHostBridgeScript[] = LR"js((() => {
+inline constexpr wchar_t kHostBridgeScript[] =
+    LR"js((() => {
   'use strict';
   const webview = window.chrome && window.chrome.webview;
   if (!webview || window.setupHost) return;

@@ -1,7 +1,7 @@
 #include "shell/page_files.h"
 
 // page_files.inc lists PAGE_FILE(index, "path") for every file that page_files.S includes.
-#define PAGE_FILE(index, name) \
+#define PAGE_FILE(index, name)                                   \
     extern "C" const std::byte gloamrift_page_##index##_begin[]; \
     extern "C" const std::byte gloamrift_page_##index##_end[];
 #include "shell/page_files.inc"

@@ -37,7 +37,8 @@ bool iequals(std::string_view a, std::string_view b) {
 
 // The part after the origin, when `uri` is the origin itself or a path below it.
 std::optional<std::string_view> after_origin(std::string_view uri) {
-    if (uri.size() < kPageOrigin.size() || !iequals(uri.substr(0, kPageOrigin.size()), kPageOrigin)) return std::nullopt;
+    if (uri.size() < kPageOrigin.size() || !iequals(uri.substr(0, kPageOrigin.size()), kPageOrigin))
+        return std::nullopt;
     const std::string_view rest = uri.substr(kPageOrigin.size());
     if (!rest.empty() && rest[0] != '/' && rest[0] != '?' && rest[0] != '#') return std::nullopt;  // another host
     return rest;
@@ -59,12 +60,21 @@ bool is_page_origin(std::string_view source) { return after_origin(source).has_v
 std::string_view content_type_for(std::string_view path) {
     const size_t dot = path.rfind('.');
     const std::string_view extension = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
-    struct Type { std::string_view extension, content_type; };
+    struct Type {
+        std::string_view extension, content_type;
+    };
     static constexpr Type kTypes[] = {
-        {"html", "text/html; charset=utf-8"}, {"js", "text/javascript; charset=utf-8"},
-        {"mjs", "text/javascript; charset=utf-8"}, {"css", "text/css; charset=utf-8"},
-        {"json", "application/json"}, {"txt", "text/plain; charset=utf-8"}, {"svg", "image/svg+xml"},
-        {"png", "image/png"}, {"webp", "image/webp"}, {"ico", "image/x-icon"}, {"woff2", "font/woff2"},
+        {"html", "text/html; charset=utf-8"},
+        {"js", "text/javascript; charset=utf-8"},
+        {"mjs", "text/javascript; charset=utf-8"},
+        {"css", "text/css; charset=utf-8"},
+        {"json", "application/json"},
+        {"txt", "text/plain; charset=utf-8"},
+        {"svg", "image/svg+xml"},
+        {"png", "image/png"},
+        {"webp", "image/webp"},
+        {"ico", "image/x-icon"},
+        {"woff2", "font/woff2"},
     };
     for (const Type& type : kTypes) {
         if (iequals(type.extension, extension)) return type.content_type;

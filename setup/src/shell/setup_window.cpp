@@ -33,7 +33,8 @@ unsigned primary_monitor_dpi() {
 HICON load_product_icon() {
     int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
     if (width <= 0 || height <= 0) width = height = 32;
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(32512), IMAGE_ICON, width, height, 0));
+    return static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(32512), IMAGE_ICON, width, height, 0));
 }
 
 }  // namespace
@@ -136,9 +137,7 @@ LRESULT SetupWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
             exit_code_ = static_cast<int>(wparam);
             DestroyWindow(window_);
             return 0;
-        case WM_DESTROY:
-            PostQuitMessage(exit_code_);
-            return 0;
+        case WM_DESTROY: PostQuitMessage(exit_code_); return 0;
         case WM_NCDESTROY: {
             // Tasks still queued for this window are freed, not run. PeekMessage hands out the
             // WM_QUIT of WM_DESTROY whatever the filter; it goes back for the run loop.
@@ -155,8 +154,7 @@ LRESULT SetupWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
             window_ = nullptr;
             return DefWindowProcW(window, message, wparam, lparam);
         }
-        default:
-            break;
+        default: break;
     }
     return DefWindowProcW(window_, message, wparam, lparam);
 }

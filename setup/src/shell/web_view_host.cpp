@@ -91,32 +91,40 @@ void WebViewHost::configure(ICoreWebView2Controller* controller) {
     EventRegistrationToken token{};
     // Only the embedded pages are shown: any other address and any new window are refused.
     web_view_->add_NavigationStarting(
-        make_callback<ICoreWebView2NavigationStartingEventHandler>(
-            [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-                LPWSTR uri = nullptr;
-                args->get_Uri(&uri);
-                if (!is_page_origin(take_string(uri))) args->put_Cancel(TRUE);
-                if (on_load_) on_load_(false, web_view_.get());
-            }).get(),
+        make_callback<ICoreWebView2NavigationStartingEventHandler>([this](
+                                                                       ICoreWebView2*,
+                                                                       ICoreWebView2NavigationStartingEventArgs* args) {
+            LPWSTR uri = nullptr;
+            args->get_Uri(&uri);
+            if (!is_page_origin(take_string(uri))) args->put_Cancel(TRUE);
+            if (on_load_) on_load_(false, web_view_.get());
+        }).get(),
         &token);
     web_view_->add_NavigationCompleted(
-        make_callback<ICoreWebView2NavigationCompletedEventHandler>(
-            [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs*) {
-                if (on_load_) on_load_(true, web_view_.get());
-            }).get(),
+        make_callback<ICoreWebView2NavigationCompletedEventHandler>([this](ICoreWebView2*,
+                                                                           ICoreWebView2NavigationCompletedEventArgs*) {
+            if (on_load_) on_load_(true, web_view_.get());
+        }).get(),
         &token);
     web_view_->add_NewWindowRequested(
-        make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
-            [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) { args->put_Handled(TRUE); }).get(),
+        make_callback<ICoreWebView2NewWindowRequestedEventHandler>([](ICoreWebView2*,
+                                                                      ICoreWebView2NewWindowRequestedEventArgs* args) {
+            args->put_Handled(TRUE);
+        }).get(),
         &token);
-    web_view_->AddWebResourceRequestedFilter((std::wstring(kPageOriginW) + L"/*").c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    web_view_->AddWebResourceRequestedFilter((std::wstring(kPageOriginW) + L"/*").c_str(),
+                                             COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
     web_view_->add_WebResourceRequested(
         make_callback<ICoreWebView2WebResourceRequestedEventHandler>(
-            [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) { serve_page_file(args); }).get(),
+            [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) { serve_page_file(args); })
+            .get(),
         &token);
     web_view_->add_WebMessageReceived(
-        make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
-            [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) { receive(args); }).get(),
+        make_callback<ICoreWebView2WebMessageReceivedEventHandler>([this](
+                                                                       ICoreWebView2*,
+                                                                       ICoreWebView2WebMessageReceivedEventArgs* args) {
+            receive(args);
+        }).get(),
         &token);
     web_view_->AddScriptToExecuteOnDocumentCreated(kHostBridgeScript, nullptr);
     web_view_->Navigate((std::wstring(kPageOriginW) + L"/index.html").c_str());
@@ -142,7 +150,8 @@ void WebViewHost::serve_page_file(ICoreWebView2WebResourceRequestedEventArgs* ar
         headers = L"Content-Type: " + to_wide(content_type_for(*path)) + L"\r\nCache-Control: no-store";
     }
     com_ptr<ICoreWebView2WebResourceResponse> response;
-    if (SUCCEEDED(environment_->CreateWebResourceResponse(body.get(), status, reason, headers.c_str(), response.put()))) {
+    if (SUCCEEDED(
+            environment_->CreateWebResourceResponse(body.get(), status, reason, headers.c_str(), response.put()))) {
         args->put_Response(response.get());
     }
 }

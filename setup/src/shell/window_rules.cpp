@@ -14,7 +14,9 @@ bool is_valid_utf16(std::wstring_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned>(text[i]);
         if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= text.size() || static_cast<unsigned>(text[i + 1]) < 0xDC00 || static_cast<unsigned>(text[i + 1]) > 0xDFFF) return false;
+            if (i + 1 >= text.size() || static_cast<unsigned>(text[i + 1]) < 0xDC00 ||
+                static_cast<unsigned>(text[i + 1]) > 0xDFFF)
+                return false;
             ++i;
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             return false;
@@ -28,11 +30,14 @@ WebViewOptions choose_web_view_options(const std::optional<std::wstring>& debug_
                                        const std::wstring& temp_folder) {
     std::optional<std::wstring> extra;
     if (debug_port && is_valid_utf16(*debug_port)) {
-        extra = std::wstring(kDefaultBrowserArguments) + L" --remote-debugging-port=" + *debug_port + L" --remote-allow-origins=*";
+        extra = std::wstring(kDefaultBrowserArguments) + L" --remote-debugging-port=" + *debug_port +
+                L" --remote-allow-origins=*";
     } else if (additional_arguments && is_valid_utf16(*additional_arguments)) {
         extra = std::wstring(kDefaultBrowserArguments) + L" " + *additional_arguments;
     }
-    if (!extra) return {std::wstring(kDefaultBrowserArguments), join_path(temp_folder, L"GloamriftSetup-webview"), std::nullopt};
+    if (!extra)
+        return {std::wstring(kDefaultBrowserArguments), join_path(temp_folder, L"GloamriftSetup-webview"),
+                std::nullopt};
     return {*extra, join_path(temp_folder, L"GloamriftSetup-webview-debug"), extra};
 }
 

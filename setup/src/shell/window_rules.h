@@ -7,9 +7,10 @@
 
 namespace gloamrift {
 
-inline constexpr int kWindowWidth = 960;   // logical pixels
+inline constexpr int kWindowWidth = 960;  // logical pixels
 inline constexpr int kWindowHeight = 600;
-inline constexpr std::wstring_view kDefaultBrowserArguments = L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection";
+inline constexpr std::wstring_view kDefaultBrowserArguments =
+    L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection";
 
 struct WindowRect {
     int x, y, width, height;
@@ -20,9 +21,9 @@ struct WindowRect {
 WindowRect centred_window(int work_left, int work_top, int work_width, int work_height, unsigned dpi);
 
 struct WebViewOptions {
-    std::wstring browser_arguments;       // what the web view is started with
-    std::wstring data_folder;             // its user-data folder
-    std::optional<std::wstring> extra;    // the program's own arguments, when in force (logged)
+    std::wstring browser_arguments;     // what the web view is started with
+    std::wstring data_folder;           // its user-data folder
+    std::optional<std::wstring> extra;  // the program's own arguments, when in force (logged)
 };
 
 // GLOAMRIFT_DEBUG_PORT wins over WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS; either one moves the

@@ -26,14 +26,12 @@
 // The stand-in implements the interfaces that the installer declares.
 using namespace gloamrift;
 
-namespace
-{
+namespace {
 constexpr wchar_t origin[] = L"https://gloamrift.setup/";
 constexpr UINT timeout_ms = 60'000;
 constexpr UINT_PTR timeout_timer = 1;
 
-struct SiteFile
-{
+struct SiteFile {
     const wchar_t* mime_type;
     std::string_view content;
 };
@@ -52,16 +50,17 @@ const std::map<std::wstring, SiteFile> site = {
       "window.__probeReceived = [];\n"
       "chrome.webview.addEventListener('message', (event) => {\n"
       "  window.__probeReceived.push(event.data);\n"
-      "  chrome.webview.postMessage({ kind: 'received', data: event.data, fromWebview: event.source === chrome.webview });\n"
+      "  chrome.webview.postMessage({ kind: 'received', data: event.data, fromWebview: event.source === chrome.webview "
+      "});\n"
       "});\n"
       "chrome.webview.postMessage({ kind: 'hello', order: window.__probeOrder, contentType: document.contentType });\n"
       "chrome.webview.postMessage('plain text from the page');\n"}},
     {L"popup.html", {L"text/html", "<!doctype html><title>popup</title>"}},
 };
 
-void print(std::wstring_view line)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
+void print(std::wstring_view line) {
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), text.data(), size, nullptr, nullptr);
     text += '\n';
@@ -69,36 +68,31 @@ void print(std::wstring_view line)
     fflush(stdout);
 }
 
-std::wstring hex(HRESULT result)
-{
+std::wstring hex(HRESULT result) {
     wchar_t text[16];
     swprintf(text, 16, L"0x%08lX", static_cast<unsigned long>(result));
     return text;
 }
 
 // Takes a string the runtime allocated for us.
-std::wstring take(LPWSTR text)
-{
+std::wstring take(LPWSTR text) {
     std::wstring value = text ? text : L"";
     CoTaskMemFree(text);
     return value;
 }
 
-struct Options
-{
+struct Options {
     bool check_only = false;
     std::wstring user_data_folder;
     std::wstring browser_arguments;
     std::wstring capture_path;
 };
 
-Options parse_options()
-{
+Options parse_options() {
     Options options;
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int index = 1; index < count; ++index)
-    {
+    for (int index = 1; index < count; ++index) {
         const std::wstring_view argument = arguments[index];
         const auto value_of = [&](std::wstring_view name) { return std::wstring(argument.substr(name.size())); };
         if (argument == L"--check-only")
@@ -115,48 +109,38 @@ Options parse_options()
 }
 
 // The probe's state machine; every step runs on the UI thread, from a runtime callback.
-class Probe
-{
+class Probe {
 public:
     Probe(HWND window, Options options) : window_(window), options_(std::move(options)) {}
 
-    HRESULT start()
-    {
-        return create_web_environment(options_.user_data_folder,
-                                      options_.browser_arguments,
-                                      make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
-                                          [this](HRESULT result, ICoreWebView2Environment* environment) {
-                                              on_environment(result, environment);
-                                          })
-                                          .get());
+    HRESULT start() {
+        return create_web_environment(
+            options_.user_data_folder, options_.browser_arguments,
+            make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+                [this](HRESULT result, ICoreWebView2Environment* environment) { on_environment(result, environment); })
+                .get());
     }
 
-    void shut_down()
-    {
-        if (controller_)
-            controller_->Close();
+    void shut_down() {
+        if (controller_) controller_->Close();
         controller_.reset();
         web_view_.reset();
         environment_.reset();
     }
 
 private:
-    void fail(std::wstring_view step, HRESULT result)
-    {
+    void fail(std::wstring_view step, HRESULT result) {
         print(std::wstring(step) + L": failed " + hex(result));
         finish(1);
     }
 
-    void finish(int exit_code)
-    {
+    void finish(int exit_code) {
         shut_down();
         PostQuitMessage(exit_code);
     }
 
-    void on_environment(HRESULT result, ICoreWebView2Environment* environment)
-    {
-        if (FAILED(result) || !environment)
-            return fail(L"environment", FAILED(result) ? result : E_POINTER);
+    void on_environment(HRESULT result, ICoreWebView2Environment* environment) {
+        if (FAILED(result) || !environment) return fail(L"environment", FAILED(result) ? result : E_POINTER);
         environment_ = com_ptr<ICoreWebView2Environment>(environment);
         LPWSTR version = nullptr;
         environment_->get_BrowserVersionString(&version);
@@ -166,14 +150,11 @@ private:
             make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
                 [this](HRESULT created, ICoreWebView2Controller* controller) { on_controller(created, controller); })
                 .get());
-        if (FAILED(result))
-            fail(L"controller", result);
+        if (FAILED(result)) fail(L"controller", result);
     }
 
-    void on_controller(HRESULT result, ICoreWebView2Controller* controller)
-    {
-        if (FAILED(result) || !controller)
-            return fail(L"controller", FAILED(result) ? result : E_POINTER);
+    void on_controller(HRESULT result, ICoreWebView2Controller* controller) {
+        if (FAILED(result) || !controller) return fail(L"controller", FAILED(result) ? result : E_POINTER);
         controller_ = com_ptr<ICoreWebView2Controller>(controller);
         print(L"controller: ok");
 
@@ -191,16 +172,17 @@ private:
         print(L"settings: web messages " + std::wstring(messages_enabled ? L"on" : L"off"));
 
         EventRegistrationToken token{};
-        web_view_->add_NavigationStarting(make_callback<ICoreWebView2NavigationStartingEventHandler>(
-                                              [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
-                                                  LPWSTR uri = nullptr;
-                                                  BOOL user = FALSE;
-                                                  args->get_Uri(&uri);
-                                                  args->get_IsUserInitiated(&user);
-                                                  print(L"navigation starting: " + take(uri) + L" user=" + std::to_wstring(user));
-                                              })
-                                              .get(),
-                                          &token);
+        web_view_->add_NavigationStarting(
+            make_callback<ICoreWebView2NavigationStartingEventHandler>(
+                [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+                    LPWSTR uri = nullptr;
+                    BOOL user = FALSE;
+                    args->get_Uri(&uri);
+                    args->get_IsUserInitiated(&user);
+                    print(L"navigation starting: " + take(uri) + L" user=" + std::to_wstring(user));
+                })
+                .get(),
+            &token);
         web_view_->add_NavigationCompleted(make_callback<ICoreWebView2NavigationCompletedEventHandler>(
                                                [this](ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* args) {
                                                    BOOL success = FALSE;
@@ -209,48 +191,47 @@ private:
                                                    args->get_WebErrorStatus(&status);
                                                    print(L"navigation completed: success=" + std::to_wstring(success) +
                                                          L" status=" + std::to_wstring(status));
-                                                   if (page_navigated_)
-                                                       finish(0);
+                                                   if (page_navigated_) finish(0);
                                                })
                                                .get(),
                                            &token);
-        web_view_->add_WebResourceRequested(make_callback<ICoreWebView2WebResourceRequestedEventHandler>(
-                                                [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
-                                                    serve(args);
-                                                })
-                                                .get(),
-                                            &token);
-        web_view_->add_WebMessageReceived(make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
-                                              [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
-                                                  on_message(args);
-                                              })
-                                              .get(),
-                                          &token);
-        web_view_->add_NewWindowRequested(make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
-                                              [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
-                                                  LPWSTR uri = nullptr;
-                                                  BOOL user = FALSE;
-                                                  args->get_Uri(&uri);
-                                                  args->get_IsUserInitiated(&user);
-                                                  args->put_Handled(TRUE);
-                                                  print(L"new window: " + take(uri) + L" user=" + std::to_wstring(user));
-                                                  new_window_seen_ = true;
-                                                  capture_when_ready();
-                                              })
-                                              .get(),
-                                          &token);
+        web_view_->add_WebResourceRequested(
+            make_callback<ICoreWebView2WebResourceRequestedEventHandler>(
+                [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) { serve(args); })
+                .get(),
+            &token);
+        web_view_->add_WebMessageReceived(
+            make_callback<ICoreWebView2WebMessageReceivedEventHandler>(
+                [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) { on_message(args); })
+                .get(),
+            &token);
+        web_view_->add_NewWindowRequested(
+            make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+                [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+                    LPWSTR uri = nullptr;
+                    BOOL user = FALSE;
+                    args->get_Uri(&uri);
+                    args->get_IsUserInitiated(&user);
+                    args->put_Handled(TRUE);
+                    print(L"new window: " + take(uri) + L" user=" + std::to_wstring(user));
+                    new_window_seen_ = true;
+                    capture_when_ready();
+                })
+                .get(),
+            &token);
 
-        web_view_->AddWebResourceRequestedFilter((std::wstring(origin) + L"*").c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+        web_view_->AddWebResourceRequestedFilter((std::wstring(origin) + L"*").c_str(),
+                                                 COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
         web_view_->AddScriptToExecuteOnDocumentCreated(
             L"window.__probeOrder = ['document-created'];",
-            make_callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>([](HRESULT added, LPCWSTR id) {
+            make_callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>([](HRESULT added,
+                                                                                               LPCWSTR id) {
                 print(L"script added: " + (SUCCEEDED(added) ? std::wstring(id) : L"failed " + hex(added)));
             }).get());
         web_view_->Navigate((std::wstring(origin) + L"index.html").c_str());
     }
 
-    void serve(ICoreWebView2WebResourceRequestedEventArgs* args)
-    {
+    void serve(ICoreWebView2WebResourceRequestedEventArgs* args) {
         com_ptr<ICoreWebView2WebResourceRequest> request;
         args->get_Request(request.put());
         LPWSTR uri_text = nullptr;
@@ -266,16 +247,17 @@ private:
         const wchar_t* mime_type = found == site.end() ? L"text/plain" : found->second.mime_type;
         const std::string_view body = found == site.end() ? std::string_view("not found") : found->second.content;
 
-        const auto content = com_ptr<IStream>::attach(SHCreateMemStream(reinterpret_cast<const BYTE*>(body.data()), static_cast<UINT>(body.size())));
+        const auto content = com_ptr<IStream>::attach(
+            SHCreateMemStream(reinterpret_cast<const BYTE*>(body.data()), static_cast<UINT>(body.size())));
         const std::wstring headers = L"Content-Type: " + std::wstring(mime_type) + L"\r\nCache-Control: no-store";
         com_ptr<ICoreWebView2WebResourceResponse> response;
-        environment_->CreateWebResourceResponse(content.get(), status, status == 200 ? L"OK" : L"Not Found", headers.c_str(), response.put());
+        environment_->CreateWebResourceResponse(content.get(), status, status == 200 ? L"OK" : L"Not Found",
+                                                headers.c_str(), response.put());
         args->put_Response(response.get());
         print(L"resource: " + take(method) + L" " + uri + L" -> " + std::to_wstring(status) + L" " + mime_type);
     }
 
-    void on_message(ICoreWebView2WebMessageReceivedEventArgs* args)
-    {
+    void on_message(ICoreWebView2WebMessageReceivedEventArgs* args) {
         LPWSTR json_text = nullptr;
         LPWSTR source = nullptr;
         LPWSTR text = nullptr;
@@ -286,70 +268,58 @@ private:
         print(L"message: " + json + L" string=" + (SUCCEEDED(as_string) ? take(text) : L"<" + hex(as_string) + L">") +
               L" source=" + take(source));
 
-        if (json.find(L"\"kind\":\"hello\"") != std::wstring::npos)
-        {
+        if (json.find(L"\"kind\":\"hello\"") != std::wstring::npos) {
             print(L"post json: " + hex(web_view_->PostWebMessageAsJson(L"{\"kind\":\"echo\",\"n\":42}")));
             print(L"post string: " + hex(web_view_->PostWebMessageAsString(L"echo text")));
             // Only the UI thread may use the web view.
             HRESULT from_worker = S_OK;
             std::thread([&] { from_worker = web_view_->PostWebMessageAsString(L"from a worker"); }).join();
             print(L"post from another thread: " + hex(from_worker));
-        }
-        else if (json.find(L"\"kind\":\"received\"") != std::wstring::npos && ++replies_ == 2)
-        {
+        } else if (json.find(L"\"kind\":\"received\"") != std::wstring::npos && ++replies_ == 2) {
             run_scripts();
         }
     }
 
-    void run_scripts()
-    {
+    void run_scripts() {
         web_view_->ExecuteScript(
-            L"[document.title, window.__probeReceived.length, getComputedStyle(document.body).backgroundColor, location.href]",
+            L"[document.title, window.__probeReceived.length, getComputedStyle(document.body).backgroundColor, "
+            L"location.href]",
             make_callback<ICoreWebView2ExecuteScriptCompletedHandler>([this](HRESULT result, LPCWSTR value) {
                 print(L"execute script: " + hex(result) + L" " + (value ? value : L"<none>"));
-                web_view_->ExecuteScript((L"window.open('" + std::wstring(origin) + L"popup.html'); 'opened'").c_str(),
-                                         make_callback<ICoreWebView2ExecuteScriptCompletedHandler>([this](HRESULT opened, LPCWSTR value) {
-                                             print(L"window.open: " + hex(opened) + L" " + (value ? value : L"<none>"));
-                                             window_open_returned_ = true;
-                                             capture_when_ready();
-                                         }).get());
+                web_view_->ExecuteScript(
+                    (L"window.open('" + std::wstring(origin) + L"popup.html'); 'opened'").c_str(),
+                    make_callback<ICoreWebView2ExecuteScriptCompletedHandler>([this](HRESULT opened, LPCWSTR value) {
+                        print(L"window.open: " + hex(opened) + L" " + (value ? value : L"<none>"));
+                        window_open_returned_ = true;
+                        capture_when_ready();
+                    }).get());
             }).get());
     }
 
-    void capture_when_ready()
-    {
-        if (!new_window_seen_ || !window_open_returned_)
-            return;
-        if (options_.capture_path.empty())
-            return navigate_from_the_page();
+    void capture_when_ready() {
+        if (!new_window_seen_ || !window_open_returned_) return;
+        if (options_.capture_path.empty()) return navigate_from_the_page();
         com_ptr<IStream> file;
-        const HRESULT opened = SHCreateStreamOnFileEx(options_.capture_path.c_str(),
-                                                      STGM_CREATE | STGM_WRITE | STGM_SHARE_DENY_WRITE,
-                                                      FILE_ATTRIBUTE_NORMAL,
-                                                      TRUE,
-                                                      nullptr,
-                                                      file.put());
-        if (FAILED(opened))
-            return fail(L"capture", opened);
+        const HRESULT opened =
+            SHCreateStreamOnFileEx(options_.capture_path.c_str(), STGM_CREATE | STGM_WRITE | STGM_SHARE_DENY_WRITE,
+                                   FILE_ATTRIBUTE_NORMAL, TRUE, nullptr, file.put());
+        if (FAILED(opened)) return fail(L"capture", opened);
         const HRESULT started = web_view_->CapturePreview(
-            COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_PNG,
-            file.get(),
+            COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_PNG, file.get(),
             make_callback<ICoreWebView2CapturePreviewCompletedHandler>([this, file](HRESULT result) mutable {
                 file.reset();  // closes the file
-                if (FAILED(result))
-                    return fail(L"capture", result);
+                if (FAILED(result)) return fail(L"capture", result);
                 print(L"capture: ok");
                 navigate_from_the_page();
             }).get());
-        if (FAILED(started))
-            fail(L"capture", started);
+        if (FAILED(started)) fail(L"capture", started);
     }
 
     // The page moves on by itself; the host hears of it as of its own navigations.
-    void navigate_from_the_page()
-    {
+    void navigate_from_the_page() {
         page_navigated_ = true;
-        web_view_->ExecuteScript((L"location.assign('" + std::wstring(origin) + L"index.html?again')").c_str(), nullptr);
+        web_view_->ExecuteScript((L"location.assign('" + std::wstring(origin) + L"index.html?again')").c_str(),
+                                 nullptr);
     }
 
     HWND window_;
@@ -363,10 +333,8 @@ private:
     bool page_navigated_ = false;
 };
 
-LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message == WM_TIMER && wparam == timeout_timer)
-    {
+LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_TIMER && wparam == timeout_timer) {
         print(L"timeout");
         PostQuitMessage(2);
         return 0;
@@ -374,8 +342,7 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-HWND create_window()
-{
+HWND create_window() {
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof(window_class);
     window_class.lpfnWndProc = window_procedure;
@@ -386,39 +353,31 @@ HWND create_window()
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
     // Not shown: the web view needs a parent window, not a visible one, and Wine without a window
     // manager takes seconds to destroy a visible one.
-    return CreateWindowExW(0, window_class.lpszClassName, L"WebView2 probe", WS_OVERLAPPEDWINDOW,
-                           CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                           nullptr, nullptr, window_class.hInstance, nullptr);
+    return CreateWindowExW(0, window_class.lpszClassName, L"WebView2 probe", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                           CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                           window_class.hInstance, nullptr);
 }
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
-{
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const Options options = parse_options();
     const bool present = check_web_runtime();
     print(present ? L"runtime: present" : L"runtime: missing");
-    if (!present)
-        return 3;
-    if (options.check_only)
-        return 0;
+    if (!present) return 3;
+    if (options.check_only) return 0;
 
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
-        return 1;
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
     const HWND window = create_window();
     SetTimer(window, timeout_timer, timeout_ms, nullptr);
 
     int exit_code = 1;
     {
         Probe probe(window, options);
-        if (const HRESULT started = probe.start(); FAILED(started))
-        {
+        if (const HRESULT started = probe.start(); FAILED(started)) {
             print(L"environment: failed " + hex(started));
-        }
-        else
-        {
+        } else {
             MSG message{};
-            while (GetMessageW(&message, nullptr, 0, 0) > 0)
-            {
+            while (GetMessageW(&message, nullptr, 0, 0) > 0) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }

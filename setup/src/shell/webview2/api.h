@@ -22,14 +22,12 @@ namespace gloamrift {
 // ---------------------------------------------------------------------------------------------
 // Enums and structs. Every COREWEBVIEW2_* enum is 32 bits wide in the runtime's ABI.
 
-enum COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT : std::int32_t
-{
+enum COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT : std::int32_t {
     COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_PNG = 0,
     COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_JPEG = 1,
 };
 
-enum COREWEBVIEW2_WEB_RESOURCE_CONTEXT : std::int32_t
-{
+enum COREWEBVIEW2_WEB_RESOURCE_CONTEXT : std::int32_t {
     COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL = 0,
     COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT = 1,
     COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET = 2,
@@ -49,15 +47,13 @@ enum COREWEBVIEW2_WEB_RESOURCE_CONTEXT : std::int32_t
     COREWEBVIEW2_WEB_RESOURCE_CONTEXT_OTHER = 16,
 };
 
-enum COREWEBVIEW2_MOVE_FOCUS_REASON : std::int32_t
-{
+enum COREWEBVIEW2_MOVE_FOCUS_REASON : std::int32_t {
     COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC = 0,
     COREWEBVIEW2_MOVE_FOCUS_REASON_NEXT = 1,
     COREWEBVIEW2_MOVE_FOCUS_REASON_PREVIOUS = 2,
 };
 
-enum COREWEBVIEW2_WEB_ERROR_STATUS : std::int32_t
-{
+enum COREWEBVIEW2_WEB_ERROR_STATUS : std::int32_t {
     COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN = 0,
     COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_COMMON_NAME_IS_INCORRECT = 1,
     COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED = 2,
@@ -80,8 +76,7 @@ enum COREWEBVIEW2_WEB_ERROR_STATUS : std::int32_t
 };
 
 // Alpha first; put_DefaultBackgroundColor accepts alpha 0 or 255 only.
-struct COREWEBVIEW2_COLOR
-{
+struct COREWEBVIEW2_COLOR {
     BYTE A;
     BYTE R;
     BYTE G;
@@ -128,14 +123,11 @@ struct ICoreWebView2WebResourceResponse;
 // ---------------------------------------------------------------------------------------------
 // Environment and its options.
 
-struct ICoreWebView2Environment : IUnknown
-{
+struct ICoreWebView2Environment : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
         HWND parentWindow, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) = 0;
     // headers: raw response-header text, one "Name: value" per line; may be null.
-    virtual HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content,
-                                                                int statusCode,
-                                                                LPCWSTR reasonPhrase,
+    virtual HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int statusCode, LPCWSTR reasonPhrase,
                                                                 LPCWSTR headers,
                                                                 ICoreWebView2WebResourceResponse** response) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR* versionInfo) = 0;
@@ -146,8 +138,7 @@ struct ICoreWebView2Environment : IUnknown
 
 // Implemented by the application and handed to the runtime. Strings returned through LPWSTR*
 // are allocated with CoTaskMemAlloc; the runtime frees them.
-struct ICoreWebView2EnvironmentOptions : IUnknown
-{
+struct ICoreWebView2EnvironmentOptions : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) = 0;
@@ -160,8 +151,7 @@ struct ICoreWebView2EnvironmentOptions : IUnknown
 
 // Derives from IUnknown, not from ICoreWebView2EnvironmentOptions: an object offering both has
 // two vtables.
-struct ICoreWebView2EnvironmentOptions2 : IUnknown
-{
+struct ICoreWebView2EnvironmentOptions2 : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_ExclusiveUserDataFolderAccess(BOOL* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_ExclusiveUserDataFolderAccess(BOOL value) = 0;
 };
@@ -169,8 +159,7 @@ struct ICoreWebView2EnvironmentOptions2 : IUnknown
 // ---------------------------------------------------------------------------------------------
 // Controller: the web view's window-side half (bounds, visibility, focus, lifetime).
 
-struct ICoreWebView2Controller : IUnknown
-{
+struct ICoreWebView2Controller : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* isVisible) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL isVisible) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_Bounds(RECT* bounds) = 0;
@@ -202,8 +191,7 @@ struct ICoreWebView2Controller : IUnknown
     virtual HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** coreWebView2) = 0;
 };
 
-struct ICoreWebView2Controller2 : ICoreWebView2Controller
-{
+struct ICoreWebView2Controller2 : ICoreWebView2Controller {
     virtual HRESULT STDMETHODCALLTYPE get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR value) = 0;
 };
@@ -220,8 +208,7 @@ struct ICoreWebView2NewWindowRequestedEventHandler;
 struct ICoreWebView2WebMessageReceivedEventHandler;
 struct ICoreWebView2WebResourceRequestedEventHandler;
 
-struct ICoreWebView2 : IUnknown
-{
+struct ICoreWebView2 : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) = 0;
     virtual HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) = 0;
@@ -238,8 +225,8 @@ struct ICoreWebView2 : IUnknown
     virtual HRESULT STDMETHODCALLTYPE add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler* eventHandler,
                                                          EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_HistoryChanged(EventRegistrationToken token) = 0;
-    virtual HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* eventHandler,
-                                                              EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE add_NavigationCompleted(
+        ICoreWebView2NavigationCompletedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(EventRegistrationToken token) = 0;
     virtual HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(
         ICoreWebView2NavigationStartingEventHandler* eventHandler, EventRegistrationToken* token) = 0;
@@ -247,11 +234,11 @@ struct ICoreWebView2 : IUnknown
     virtual HRESULT STDMETHODCALLTYPE add_FrameNavigationCompleted(
         ICoreWebView2NavigationCompletedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_FrameNavigationCompleted(EventRegistrationToken token) = 0;
-    virtual HRESULT STDMETHODCALLTYPE add_ScriptDialogOpening(ICoreWebView2ScriptDialogOpeningEventHandler* eventHandler,
-                                                              EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE add_ScriptDialogOpening(
+        ICoreWebView2ScriptDialogOpeningEventHandler* eventHandler, EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_ScriptDialogOpening(EventRegistrationToken token) = 0;
-    virtual HRESULT STDMETHODCALLTYPE add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* eventHandler,
-                                                              EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE add_PermissionRequested(
+        ICoreWebView2PermissionRequestedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_PermissionRequested(EventRegistrationToken token) = 0;
     virtual HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* eventHandler,
                                                         EventRegistrationToken* token) = 0;
@@ -273,15 +260,16 @@ struct ICoreWebView2 : IUnknown
     virtual HRESULT STDMETHODCALLTYPE add_WebMessageReceived(ICoreWebView2WebMessageReceivedEventHandler* handler,
                                                              EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_WebMessageReceived(EventRegistrationToken token) = 0;
-    virtual HRESULT STDMETHODCALLTYPE CallDevToolsProtocolMethod(
-        LPCWSTR methodName, LPCWSTR parametersAsJson, ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    CallDevToolsProtocolMethod(LPCWSTR methodName, LPCWSTR parametersAsJson,
+                               ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_BrowserProcessId(UINT32* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_CanGoBack(BOOL* canGoBack) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_CanGoForward(BOOL* canGoForward) = 0;
     virtual HRESULT STDMETHODCALLTYPE GoBack() = 0;
     virtual HRESULT STDMETHODCALLTYPE GoForward() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetDevToolsProtocolEventReceiver(
-        LPCWSTR eventName, ICoreWebView2DevToolsProtocolEventReceiver** receiver) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    GetDevToolsProtocolEventReceiver(LPCWSTR eventName, ICoreWebView2DevToolsProtocolEventReceiver** receiver) = 0;
     virtual HRESULT STDMETHODCALLTYPE Stop() = 0;
     virtual HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* eventHandler,
                                                              EventRegistrationToken* token) = 0;
@@ -297,22 +285,21 @@ struct ICoreWebView2 : IUnknown
         ICoreWebView2ContainsFullScreenElementChangedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_ContainsFullScreenElementChanged(EventRegistrationToken token) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_ContainsFullScreenElement(BOOL* containsFullScreenElement) = 0;
-    virtual HRESULT STDMETHODCALLTYPE add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* eventHandler,
-                                                               EventRegistrationToken* token) = 0;
+    virtual HRESULT STDMETHODCALLTYPE add_WebResourceRequested(
+        ICoreWebView2WebResourceRequestedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_WebResourceRequested(EventRegistrationToken token) = 0;
     // uri may hold '*' wildcards, e.g. "https://gloamrift.setup/*".
-    virtual HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilter(LPCWSTR uri,
-                                                                    COREWEBVIEW2_WEB_RESOURCE_CONTEXT resourceContext) = 0;
-    virtual HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilter(
-        LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT resourceContext) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT resourceContext) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    RemoveWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT resourceContext) = 0;
     virtual HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(
         ICoreWebView2WindowCloseRequestedEventHandler* eventHandler, EventRegistrationToken* token) = 0;
     virtual HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken token) = 0;
 };
 
 // Every property defaults to TRUE.
-struct ICoreWebView2Settings : IUnknown
-{
+struct ICoreWebView2Settings : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_IsScriptEnabled(BOOL* isScriptEnabled) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_IsScriptEnabled(BOOL isScriptEnabled) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_IsWebMessageEnabled(BOOL* isWebMessageEnabled) = 0;
@@ -336,23 +323,20 @@ struct ICoreWebView2Settings : IUnknown
 // ---------------------------------------------------------------------------------------------
 // Event arguments.
 
-struct ICoreWebView2WebMessageReceivedEventArgs : IUnknown
-{
+struct ICoreWebView2WebMessageReceivedEventArgs : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_WebMessageAsJson(LPWSTR* value) = 0;
     // E_INVALIDARG when the page posted something other than a string.
     virtual HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* value) = 0;
 };
 
-struct ICoreWebView2NavigationCompletedEventArgs : IUnknown
-{
+struct ICoreWebView2NavigationCompletedEventArgs : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_IsSuccess(BOOL* isSuccess) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_WebErrorStatus(COREWEBVIEW2_WEB_ERROR_STATUS* webErrorStatus) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_NavigationId(UINT64* navigationId) = 0;
 };
 
-struct ICoreWebView2NavigationStartingEventArgs : IUnknown
-{
+struct ICoreWebView2NavigationStartingEventArgs : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* isUserInitiated) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* isRedirected) = 0;
@@ -363,8 +347,7 @@ struct ICoreWebView2NavigationStartingEventArgs : IUnknown
 };
 
 // put comes before get here, for both NewWindow and Handled.
-struct ICoreWebView2NewWindowRequestedEventArgs : IUnknown
-{
+struct ICoreWebView2NewWindowRequestedEventArgs : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_NewWindow(ICoreWebView2* newWindow) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_NewWindow(ICoreWebView2** newWindow) = 0;
@@ -375,8 +358,7 @@ struct ICoreWebView2NewWindowRequestedEventArgs : IUnknown
     virtual HRESULT STDMETHODCALLTYPE get_WindowFeatures(ICoreWebView2WindowFeatures** value) = 0;
 };
 
-struct ICoreWebView2WebResourceRequestedEventArgs : IUnknown
-{
+struct ICoreWebView2WebResourceRequestedEventArgs : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** request) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_Response(ICoreWebView2WebResourceResponse** response) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* response) = 0;
@@ -387,8 +369,7 @@ struct ICoreWebView2WebResourceRequestedEventArgs : IUnknown
 // ---------------------------------------------------------------------------------------------
 // Web resource requests, responses and their headers.
 
-struct ICoreWebView2WebResourceRequest : IUnknown
-{
+struct ICoreWebView2WebResourceRequest : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_Uri(LPCWSTR uri) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* method) = 0;
@@ -398,8 +379,7 @@ struct ICoreWebView2WebResourceRequest : IUnknown
     virtual HRESULT STDMETHODCALLTYPE get_Headers(ICoreWebView2HttpRequestHeaders** headers) = 0;
 };
 
-struct ICoreWebView2WebResourceResponse : IUnknown
-{
+struct ICoreWebView2WebResourceResponse : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_Content(IStream** content) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_Content(IStream* content) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_Headers(ICoreWebView2HttpResponseHeaders** headers) = 0;
@@ -409,8 +389,7 @@ struct ICoreWebView2WebResourceResponse : IUnknown
     virtual HRESULT STDMETHODCALLTYPE put_ReasonPhrase(LPCWSTR reasonPhrase) = 0;
 };
 
-struct ICoreWebView2HttpRequestHeaders : IUnknown
-{
+struct ICoreWebView2HttpRequestHeaders : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetHeader(LPCWSTR name, LPWSTR* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetHeaders(LPCWSTR name, ICoreWebView2HttpHeadersCollectionIterator** value) = 0;
     virtual HRESULT STDMETHODCALLTYPE Contains(LPCWSTR name, BOOL* value) = 0;
@@ -419,8 +398,7 @@ struct ICoreWebView2HttpRequestHeaders : IUnknown
     virtual HRESULT STDMETHODCALLTYPE GetIterator(ICoreWebView2HttpHeadersCollectionIterator** value) = 0;
 };
 
-struct ICoreWebView2HttpResponseHeaders : IUnknown
-{
+struct ICoreWebView2HttpResponseHeaders : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE AppendHeader(LPCWSTR name, LPCWSTR value) = 0;
     virtual HRESULT STDMETHODCALLTYPE Contains(LPCWSTR name, BOOL* value) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetHeader(LPCWSTR name, LPWSTR* value) = 0;
@@ -432,53 +410,45 @@ struct ICoreWebView2HttpResponseHeaders : IUnknown
 // Handlers: implemented by the application, Invoke at slot 3. Invoked on the thread that
 // created the environment. webview2_callback.h turns a lambda into any of them.
 
-struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler : IUnknown
-{
+struct ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, ICoreWebView2Environment* result) = 0;
 };
 
-struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler : IUnknown
-{
+struct ICoreWebView2CreateCoreWebView2ControllerCompletedHandler : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, ICoreWebView2Controller* result) = 0;
 };
 
-struct ICoreWebView2WebMessageReceivedEventHandler : IUnknown
-{
+struct ICoreWebView2WebMessageReceivedEventHandler : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, ICoreWebView2WebMessageReceivedEventArgs* args) = 0;
 };
 
-struct ICoreWebView2NavigationCompletedEventHandler : IUnknown
-{
-    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, ICoreWebView2NavigationCompletedEventArgs* args) = 0;
+struct ICoreWebView2NavigationCompletedEventHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                             ICoreWebView2NavigationCompletedEventArgs* args) = 0;
 };
 
-struct ICoreWebView2NavigationStartingEventHandler : IUnknown
-{
+struct ICoreWebView2NavigationStartingEventHandler : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, ICoreWebView2NavigationStartingEventArgs* args) = 0;
 };
 
-struct ICoreWebView2NewWindowRequestedEventHandler : IUnknown
-{
+struct ICoreWebView2NewWindowRequestedEventHandler : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, ICoreWebView2NewWindowRequestedEventArgs* args) = 0;
 };
 
-struct ICoreWebView2WebResourceRequestedEventHandler : IUnknown
-{
-    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender, ICoreWebView2WebResourceRequestedEventArgs* args) = 0;
+struct ICoreWebView2WebResourceRequestedEventHandler : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Invoke(ICoreWebView2* sender,
+                                             ICoreWebView2WebResourceRequestedEventArgs* args) = 0;
 };
 
-struct ICoreWebView2ExecuteScriptCompletedHandler : IUnknown
-{
+struct ICoreWebView2ExecuteScriptCompletedHandler : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, LPCWSTR result) = 0;
 };
 
-struct ICoreWebView2CapturePreviewCompletedHandler : IUnknown
-{
+struct ICoreWebView2CapturePreviewCompletedHandler : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode) = 0;
 };
 
-struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler : IUnknown
-{
+struct ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Invoke(HRESULT errorCode, LPCWSTR result) = 0;
 };
 

@@ -17,25 +17,20 @@
 
 namespace gloamrift {
 
-namespace webview2_callback_detail
-{
+namespace webview2_callback_detail {
 // x64 only: there STDMETHODCALLTYPE adds nothing to the method's type, so the pattern below
 // matches every handler's Invoke.
 template <class Interface, class Function, class Method = decltype(&Interface::Invoke)>
 class callback;
 
 template <class Interface, class Function, class... Args>
-class callback<Interface, Function, HRESULT (Interface::*)(Args...)> final : public Interface
-{
+class callback<Interface, Function, HRESULT (Interface::*)(Args...)> final : public Interface {
 public:
     explicit callback(Function function) : function_(std::move(function)) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface))
-        {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface)) {
             *object = static_cast<Interface*>(this);
             AddRef();
             return S_OK;
@@ -46,30 +41,21 @@ public:
 
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
 
-    ULONG STDMETHODCALLTYPE Release() override
-    {
+    ULONG STDMETHODCALLTYPE Release() override {
         const ULONG left = --references_;
-        if (left == 0)
-            delete this;
+        if (left == 0) delete this;
         return left;
     }
 
-    HRESULT STDMETHODCALLTYPE Invoke(Args... args) override
-    {
-        try
-        {
-            if constexpr (std::is_void_v<std::invoke_result_t<Function&, Args...>>)
-            {
+    HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Function&, Args...>>) {
                 function_(args...);
                 return S_OK;
-            }
-            else
-            {
+            } else {
                 return function_(args...);
             }
-        }
-        catch (...)
-        {
+        } catch (...) {
             return E_UNEXPECTED;
         }
     }
@@ -82,8 +68,7 @@ private:
 
 // Empty only when memory runs out.
 template <class Interface, class Function>
-[[nodiscard]] com_ptr<Interface> make_callback(Function function)
-{
+[[nodiscard]] com_ptr<Interface> make_callback(Function function) {
     using object = webview2_callback_detail::callback<Interface, std::decay_t<Function>>;
     return com_ptr<Interface>::attach(new (std::nothrow) object(std::move(function)));
 }

@@ -10,26 +10,21 @@
 
 namespace gloamrift {
 
-
-namespace
-{
+namespace {
 // The runtime's own entry point. The first argument is undocumented; every known caller passes
 // true. The second is the runtime kind, 0 for an installed (Evergreen) runtime.
-using CreateEnvironmentInternal = HRESULT(STDMETHODCALLTYPE*)(bool,
-                                                               int,
-                                                               PCWSTR user_data_folder,
-                                                               IUnknown* options,
-                                                               ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+using CreateEnvironmentInternal = HRESULT(STDMETHODCALLTYPE*)(
+    bool, int, PCWSTR user_data_folder, IUnknown* options, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
 using CanUnloadNow = HRESULT(STDMETHODCALLTYPE*)();
 
 constexpr int installed_runtime = 0;
 
-std::optional<std::wstring> read_version_folder(const RuntimeRegistryLocation& location)
-{
+std::optional<std::wstring> read_version_folder(const RuntimeRegistryLocation& location) {
     // EdgeUpdate is a 32-bit program: its keys live in the 32-bit view of the registry.
     const HKEY root = location.hive == RegistryHive::machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
     unique_hkey key;
-    if (RegOpenKeyExW(root, location.client_state_key.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(root, location.client_state_key.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()) !=
+        ERROR_SUCCESS)
         return std::nullopt;
 
     DWORD bytes = 0;
@@ -39,63 +34,45 @@ std::optional<std::wstring> read_version_folder(const RuntimeRegistryLocation& l
     if (RegGetValueW(key.get(), nullptr, L"EBWebView", RRF_RT_REG_SZ, nullptr, folder.data(), &bytes) != ERROR_SUCCESS)
         return std::nullopt;
     folder.resize(bytes / sizeof(wchar_t));
-    while (!folder.empty() && folder.back() == L'\0')
-        folder.pop_back();
+    while (!folder.empty() && folder.back() == L'\0') folder.pop_back();
     return folder;
 }
 
-bool file_exists(const std::wstring& path)
-{
+bool file_exists(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::optional<std::wstring> find_runtime_library()
-{
+std::optional<std::wstring> find_runtime_library() {
     return find_embedded_browser_library(read_version_folder, file_exists);
 }
 
-HRESULT check_single_threaded_apartment()
-{
+HRESULT check_single_threaded_apartment() {
     APTTYPE type{};
     APTTYPEQUALIFIER qualifier{};
-    if (FAILED(CoGetApartmentType(&type, &qualifier)))
-        return CO_E_NOTINITIALIZED;
+    if (FAILED(CoGetApartmentType(&type, &qualifier))) return CO_E_NOTINITIALIZED;
     return type == APTTYPE_STA || type == APTTYPE_MAINSTA ? S_OK : RPC_E_CHANGED_MODE;
 }
 
-HRESULT last_error_result()
-{
-    return HRESULT_FROM_WIN32(GetLastError());
-}
+HRESULT last_error_result() { return HRESULT_FROM_WIN32(GetLastError()); }
 }  // namespace
 
-bool check_web_runtime()
-{
-    return find_runtime_library().has_value();
-}
+bool check_web_runtime() { return find_runtime_library().has_value(); }
 
-HRESULT create_web_environment(const std::wstring& user_data_folder,
-                               const std::wstring& browser_arguments,
-                               ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler)
-{
-    if (!handler)
-        return E_POINTER;
-    if (const HRESULT apartment = check_single_threaded_apartment(); FAILED(apartment))
-        return apartment;
+HRESULT create_web_environment(const std::wstring& user_data_folder, const std::wstring& browser_arguments,
+                               ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    if (!handler) return E_POINTER;
+    if (const HRESULT apartment = check_single_threaded_apartment(); FAILED(apartment)) return apartment;
 
     const std::optional<std::wstring> library_path = find_runtime_library();
-    if (!library_path)
-        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    if (!library_path) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
 
     // The runtime's own folder first in the search path, for the libraries it depends on.
     unique_hmodule library{LoadLibraryExW(library_path->c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)};
-    if (!library)
-        return last_error_result();
+    if (!library) return last_error_result();
     const auto create = reinterpret_cast<CreateEnvironmentInternal>(
         reinterpret_cast<void*>(GetProcAddress(library.get(), "CreateWebViewEnvironmentWithOptionsInternal")));
-    if (!create)
-        return last_error_result();
+    if (!create) return last_error_result();
 
     const com_ptr<ICoreWebView2EnvironmentOptions> options = make_environment_options(browser_arguments);
     // The environment reaches the application as ICoreWebView2Environment proper, asked for by
@@ -104,29 +81,23 @@ HRESULT create_web_environment(const std::wstring& user_data_folder,
     const auto forward = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
         [app_handler](HRESULT result, ICoreWebView2Environment* created) {
             com_ptr<ICoreWebView2Environment> environment;
-            if (SUCCEEDED(result) && created)
-            {
+            if (SUCCEEDED(result) && created) {
                 result = created->QueryInterface(__uuidof(ICoreWebView2Environment),
                                                  reinterpret_cast<void**>(environment.put()));
             }
             return app_handler->Invoke(result, environment.get());
         });
-    if (!options || !forward)
-        return E_OUTOFMEMORY;
+    if (!options || !forward) return E_OUTOFMEMORY;
 
-    const HRESULT started = create(true,
-                                   installed_runtime,
-                                   user_data_folder.empty() ? nullptr : user_data_folder.c_str(),
-                                   options.get(),
-                                   forward.get());
-    if (FAILED(started))
-        return started;
+    const HRESULT started =
+        create(true, installed_runtime, user_data_folder.empty() ? nullptr : user_data_folder.c_str(), options.get(),
+               forward.get());
+    if (FAILED(started)) return started;
 
     // The runtime's objects live in the library; it stays loaded unless it says it can go.
-    const auto can_unload = reinterpret_cast<CanUnloadNow>(
-        reinterpret_cast<void*>(GetProcAddress(library.get(), "DllCanUnloadNow")));
-    if (!can_unload || can_unload() != S_OK)
-        static_cast<void>(library.release());
+    const auto can_unload =
+        reinterpret_cast<CanUnloadNow>(reinterpret_cast<void*>(GetProcAddress(library.get(), "DllCanUnloadNow")));
+    if (!can_unload || can_unload() != S_OK) static_cast<void>(library.release());
     return started;
 }
 

@@ -4,8 +4,7 @@
 
 namespace gloamrift {
 
-namespace
-{
+namespace {
 // EdgeUpdate's application ids of the WebView2 Runtime and of the Edge preview channels, which
 // can also host a web view.
 constexpr std::wstring_view channel_app_ids[] = {
@@ -17,47 +16,34 @@ constexpr std::wstring_view channel_app_ids[] = {
 
 constexpr std::wstring_view client_state_root = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\";
 
-bool is_separator(wchar_t c)
-{
-    return c == L'\\' || c == L'/';
-}
+bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-std::wstring_view without_trailing_separators(std::wstring_view path)
-{
-    while (!path.empty() && is_separator(path.back()))
-        path.remove_suffix(1);
+std::wstring_view without_trailing_separators(std::wstring_view path) {
+    while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
     return path;
 }
 
-std::wstring_view last_component(std::wstring_view path)
-{
+std::wstring_view last_component(std::wstring_view path) {
     path = without_trailing_separators(path);
     const auto separator = path.find_last_of(L"\\/");
     return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
 }
 
-std::optional<std::uint32_t> parse_number(std::wstring_view digits)
-{
-    if (digits.empty())
-        return std::nullopt;
+std::optional<std::uint32_t> parse_number(std::wstring_view digits) {
+    if (digits.empty()) return std::nullopt;
     std::uint64_t value = 0;
-    for (wchar_t c : digits)
-    {
-        if (c < L'0' || c > L'9')
-            return std::nullopt;
+    for (wchar_t c : digits) {
+        if (c < L'0' || c > L'9') return std::nullopt;
         value = value * 10 + static_cast<std::uint64_t>(c - L'0');
-        if (value > std::numeric_limits<std::uint32_t>::max())
-            return std::nullopt;
+        if (value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     }
     return static_cast<std::uint32_t>(value);
 }
 }  // namespace
 
-std::vector<RuntimeRegistryLocation> runtime_search_order()
-{
+std::vector<RuntimeRegistryLocation> runtime_search_order() {
     std::vector<RuntimeRegistryLocation> order;
-    for (std::wstring_view app_id : channel_app_ids)
-    {
+    for (std::wstring_view app_id : channel_app_ids) {
         std::wstring key{client_state_root};
         key += app_id;
         order.push_back({RegistryHive::machine, key});
@@ -66,45 +52,35 @@ std::vector<RuntimeRegistryLocation> runtime_search_order()
     return order;
 }
 
-std::optional<RuntimeVersion> parse_runtime_version(std::wstring_view text)
-{
+std::optional<RuntimeVersion> parse_runtime_version(std::wstring_view text) {
     RuntimeVersion version{};
-    for (std::size_t index = 0; index < version.parts.size(); ++index)
-    {
+    for (std::size_t index = 0; index < version.parts.size(); ++index) {
         const bool last = index + 1 == version.parts.size();
         const auto dot = text.find(L'.');
-        if (last != (dot == std::wstring_view::npos))
-            return std::nullopt;
+        if (last != (dot == std::wstring_view::npos)) return std::nullopt;
         const auto part = parse_number(text.substr(0, dot));
-        if (!part)
-            return std::nullopt;
+        if (!part) return std::nullopt;
         version.parts[index] = *part;
         text = last ? std::wstring_view{} : text.substr(dot + 1);
     }
     return version;
 }
 
-std::wstring embedded_browser_library_path(std::wstring_view version_folder)
-{
+std::wstring embedded_browser_library_path(std::wstring_view version_folder) {
     std::wstring path{without_trailing_separators(version_folder)};
     path += L"\\EBWebView\\x64\\EmbeddedBrowserWebView.dll";
     return path;
 }
 
 std::optional<std::wstring> find_embedded_browser_library(const ReadVersionFolder& read_version_folder,
-                                                          const FileExists& file_exists)
-{
-    for (const RuntimeRegistryLocation& location : runtime_search_order())
-    {
+                                                          const FileExists& file_exists) {
+    for (const RuntimeRegistryLocation& location : runtime_search_order()) {
         const std::optional<std::wstring> folder = read_version_folder(location);
-        if (!folder || folder->empty())
-            continue;
+        if (!folder || folder->empty()) continue;
         const std::optional<RuntimeVersion> version = parse_runtime_version(last_component(*folder));
-        if (!version || *version < minimum_runtime_version)
-            continue;
+        if (!version || *version < minimum_runtime_version) continue;
         std::wstring library = embedded_browser_library_path(*folder);
-        if (file_exists(library))
-            return library;
+        if (file_exists(library)) return library;
     }
     return std::nullopt;
 }

@@ -14,16 +14,14 @@
 
 namespace gloamrift {
 
-enum class RegistryHive
-{
+enum class RegistryHive {
     machine,  // HKEY_LOCAL_MACHINE, 32-bit view
     user,     // HKEY_CURRENT_USER, 32-bit view
 };
 
 // One place where EdgeUpdate may record a runtime: the key under the hive whose string value
 // "EBWebView" names the runtime's version folder.
-struct RuntimeRegistryLocation
-{
+struct RuntimeRegistryLocation {
     RegistryHive hive;
     std::wstring client_state_key;  // "Software\Microsoft\EdgeUpdate\ClientState\{GUID}"
     auto operator<=>(const RuntimeRegistryLocation&) const = default;
@@ -33,8 +31,7 @@ struct RuntimeRegistryLocation
 // machine-wide install before the user's own.
 [[nodiscard]] std::vector<RuntimeRegistryLocation> runtime_search_order();
 
-struct RuntimeVersion
-{
+struct RuntimeVersion {
     std::array<std::uint32_t, 4> parts;
     auto operator<=>(const RuntimeVersion&) const = default;
 };
