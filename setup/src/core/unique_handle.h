@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <utility>
 
@@ -52,6 +53,7 @@ inline void close_key(HKEY k) { RegCloseKey(k); }
 inline void free_library(HMODULE m) { FreeLibrary(m); }
 inline void local_free(HLOCAL p) { LocalFree(p); }
 inline void find_close(HANDLE h) { FindClose(h); }
+inline void co_task_mem_free(void* p) { CoTaskMemFree(p); }
 }  // namespace handle_close
 
 using unique_handle = unique_any<HANDLE, handle_close::close_handle, nullptr>;
@@ -60,5 +62,15 @@ using unique_hkey = unique_any<HKEY, handle_close::close_key, nullptr>;
 using unique_hmodule = unique_any<HMODULE, handle_close::free_library, nullptr>;
 using unique_hlocal = unique_any<HLOCAL, handle_close::local_free, nullptr>;
 using unique_hfind = unique_any<HANDLE, handle_close::find_close, -1>;
+
+// Memory that a system call allocated with LocalAlloc (CommandLineToArgvW's array,
+// FormatMessageW's buffer), typed as the call returns it.
+template <typename T>
+using unique_local_ptr = unique_any<T*, handle_close::local_free, nullptr>;
+
+// Memory handed over through CoTaskMemAlloc (strings that COM and the shell return).
+template <typename T>
+using unique_cotaskmem_ptr = unique_any<T*, handle_close::co_task_mem_free, nullptr>;
+using unique_cotaskmem_string = unique_cotaskmem_ptr<wchar_t>;
 
 }  // namespace gloamrift

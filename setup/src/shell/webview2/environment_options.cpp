@@ -1,15 +1,15 @@
 #include "shell/webview2/environment_options.h"
 
-#include "core/co_task_string.h"
-
-#include <atomic>
 #include <new>
+
+#include "core/co_task_string.h"
+#include "core/com_object.h"
 
 namespace gloamrift {
 
 namespace {
 // The runtime the shell needs at least; it tells the runtime which API generation we expect.
-constexpr wchar_t target_compatible_browser_version[] = L"86.0.616.0";
+constexpr wchar_t kTargetCompatibleBrowserVersion[] = L"86.0.616.0";
 
 HRESULT copy_bool(BOOL value, BOOL* out) {
     if (!out) return E_POINTER;
@@ -17,31 +17,9 @@ HRESULT copy_bool(BOOL value, BOOL* out) {
     return S_OK;
 }
 
-class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions, public ICoreWebView2EnvironmentOptions2 {
+class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions, ICoreWebView2EnvironmentOptions2> {
 public:
     explicit EnvironmentOptions(std::wstring browser_arguments) : browser_arguments_(std::move(browser_arguments)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(ICoreWebView2EnvironmentOptions))
-            *object = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-        else if (iid == __uuidof(ICoreWebView2EnvironmentOptions2))
-            *object = static_cast<ICoreWebView2EnvironmentOptions2*>(this);
-        else {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
         return copy_to_co_task_string(browser_arguments_, value);
@@ -79,10 +57,9 @@ public:
     }
 
 private:
-    std::atomic<ULONG> references_{1};
     std::wstring browser_arguments_;
     std::wstring language_;
-    std::wstring target_version_ = target_compatible_browser_version;
+    std::wstring target_version_ = kTargetCompatibleBrowserVersion;
     BOOL allow_single_sign_on_ = FALSE;
     BOOL exclusive_user_data_folder_access_ = FALSE;
 };
