@@ -144,7 +144,8 @@ export class Prefix {
       }
     }
     await waitFor(() => helpers().length === 0, { what: 'the stand-in\'s Chromium to end' });
-    rmSync(join(this.root, '..'), { recursive: true, force: true });
+    // Wine's last writes into the prefix may still land while it is removed: retry on ENOTEMPTY.
+    rmSync(join(this.root, '..'), { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 
   // -- running programs ---------------------------------------------------------------

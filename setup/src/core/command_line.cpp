@@ -11,7 +11,7 @@ namespace gloamrift {
 ArgList process_arguments() {
     int count = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    const unique_hlocal owner(argv);  // one LocalAlloc block for the array and its strings
+    const unique_local_ptr<wchar_t*> owner(argv);  // one LocalAlloc block for the array and its strings
     if (!argv) return {};
     ArgList args;
     for (int i = 0; i < count; ++i) args.push_back(to_utf8(argv[i]));

@@ -11,7 +11,7 @@ std::string os_error_text(DWORD code) {
     const DWORD length =
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    const unique_hlocal owner(buffer);
+    const unique_local_ptr<wchar_t> owner(buffer);
     const std::string description = length ? to_utf8(std::wstring_view(buffer, length)) : "Unknown error";
     return format_os_error(description, code);
 }

@@ -13,16 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/path_rules.h"
+
 namespace gloamrift {
 
 // True for "X:\..." and "X:/...", and for "\\server\share" and "\\?\" forms.
 template <typename Char>
 bool is_absolute_folder(std::basic_string_view<Char> folder) {
-    auto separator = [](Char c) { return c == Char('\\') || c == Char('/'); };
-    if (folder.size() >= 2 && separator(folder[0]) && separator(folder[1])) return true;
-    const bool letter = folder.size() >= 3 && ((folder[0] >= Char('A') && folder[0] <= Char('Z')) ||
-                                               (folder[0] >= Char('a') && folder[0] <= Char('z')));
-    return letter && folder[1] == Char(':') && separator(folder[2]);
+    if (folder.size() >= 2 && is_path_separator(folder[0]) && is_path_separator(folder[1])) return true;
+    return folder.size() >= 3 && is_ascii_letter(folder[0]) && folder[1] == Char(':') && is_path_separator(folder[2]);
 }
 
 // The system folder, the Windows folder, then each absolute folder of `path_variable`

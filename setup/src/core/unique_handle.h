@@ -60,7 +60,6 @@ using unique_handle = unique_any<HANDLE, handle_close::close_handle, nullptr>;
 using unique_hfile = unique_any<HANDLE, handle_close::close_handle, -1>;
 using unique_hkey = unique_any<HKEY, handle_close::close_key, nullptr>;
 using unique_hmodule = unique_any<HMODULE, handle_close::free_library, nullptr>;
-using unique_hlocal = unique_any<HLOCAL, handle_close::local_free, nullptr>;
 using unique_hfind = unique_any<HANDLE, handle_close::find_close, -1>;
 
 // Memory that a system call allocated with LocalAlloc (CommandLineToArgvW's array,
