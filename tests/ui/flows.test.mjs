@@ -5,7 +5,7 @@ import { assert, FRESH_STATE, uiTest, useBrowser } from './harness.mjs';
 
 const env = useBrowser();
 
-const UPDATE_STATE = { ...FRESH_STATE, mode: 'update', existing_dir: FRESH_STATE.default_dir, existing_version: '0.1.5.21' };
+const UPDATE_STATE = { ...FRESH_STATE, mode: 'update', existing_dir: FRESH_STATE.default_dir, existing_version: '2.3.9.1' };
 const UNINSTALL_STATE = { ...UPDATE_STATE, mode: 'uninstall' };
 
 async function acceptLicence(ui) {
@@ -48,8 +48,8 @@ describe('start-up', () => {
   });
 
   uiTest(env, 'fills the common texts from the state', { bridge: FRESH_STATE }, async (ui) => {
-    assert.equal(await ui.text('#foot-ver'), 'Gloamrift v0.1.5.26');
-    assert.equal(await ui.text('#w-ver'), 'v0.1.5.26');
+    assert.equal(await ui.text('#foot-ver'), 'Gloamrift v2.4.0.7');
+    assert.equal(await ui.text('#w-ver'), 'v2.4.0.7');
     assert.equal(await ui.text('#w-size'), '124.2 MB');
     assert.equal(await ui.text('#d-size'), '126 MB');
     assert.equal(await ui.page.inputValue('#dir'), FRESH_STATE.default_dir);
@@ -193,20 +193,20 @@ describe('update and reinstall', () => {
   const stay = 'Your collection, decks, and progress stay right where they are.';
   const cases = [
     {
-      name: 'an older version', existing: '0.1.5.21', h: 'A new spell awaits', button: 'Update',
-      p: `Update Gloamrift from v0.1.5.21 to v0.1.5.26. ${stay}`,
+      name: 'an older version', existing: '2.3.9.1', h: 'A new spell awaits', button: 'Update',
+      p: `Update Gloamrift from v2.3.9.1 to v2.4.0.7. ${stay}`,
     },
     {
       name: 'a version of unknown number', existing: '', h: 'A new spell awaits', button: 'Update',
-      p: `Update Gloamrift from v? to v0.1.5.26. ${stay}`,
+      p: `Update Gloamrift from v? to v2.4.0.7. ${stay}`,
     },
     {
-      name: 'a newer version', existing: '0.2.0.0', h: 'A new spell awaits', button: 'Update',
-      p: `Update Gloamrift from v0.2.0.0 to v0.1.5.26. ${stay}`,
+      name: 'a newer version', existing: '3.0.0.0', h: 'A new spell awaits', button: 'Update',
+      p: `Update Gloamrift from v3.0.0.0 to v2.4.0.7. ${stay}`,
     },
     {
-      name: 'the same version', existing: '0.1.5.26', h: 'Already in your spellbook', button: 'Reinstall',
-      p: `Gloamrift v0.1.5.26 is already installed. Reinstall it to repair the game files. ${stay}`,
+      name: 'the same version', existing: '2.4.0.7', h: 'Already in your spellbook', button: 'Reinstall',
+      p: `Gloamrift v2.4.0.7 is already installed. Reinstall it to repair the game files. ${stay}`,
     },
   ];
   for (const c of cases) {

@@ -8,7 +8,7 @@ export { REPO };
 
 // The engine's answer to get_state on a machine without Gloamrift.
 export const FRESH_STATE = {
-  version: '0.1.5.26',
+  version: '2.4.0.7',
   mode: 'install',
   default_dir: 'C:\\Users\\Ada\\AppData\\Local\\Programs\\Gloamrift',
   existing_dir: null,

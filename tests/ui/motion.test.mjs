@@ -84,7 +84,7 @@ describe('sparks', () => {
     assert.deepEqual(await nextFrames(page, 12), Array(12).fill(MOTES), 'none away from the progress page');
   });
 
-  const update = { ...FRESH_STATE, mode: 'update', existing_version: '0.1.5.21' };
+  const update = { ...FRESH_STATE, mode: 'update', existing_version: '2.3.9.1' };
   uiTest(env, 'success bursts six times thirty sparks', { bridge: update, init: countDiscs }, async (ui) => {
     await ui.click('#w-next');
     await ui.waitForCall('install');

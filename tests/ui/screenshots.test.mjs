@@ -9,7 +9,7 @@ import { assert, FRESH_STATE, REPO, uiTest, useBrowser } from './harness.mjs';
 const env = useBrowser();
 const OUT = join(REPO, 'build', 'ui-screenshots');
 
-const UPDATE = { ...FRESH_STATE, mode: 'update', existing_dir: FRESH_STATE.default_dir, existing_version: '0.1.5.21' };
+const UPDATE = { ...FRESH_STATE, mode: 'update', existing_dir: FRESH_STATE.default_dir, existing_version: '2.3.9.1' };
 const MODES = {
   install: { state: FRESH_STATE, start: 'welcome', command: 'install' },
   update: { state: UPDATE, start: 'welcome', command: 'install' },
