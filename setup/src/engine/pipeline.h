@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/status.h"
@@ -51,8 +52,8 @@ inline StepAction unfailing(std::function<void()> work) {
 }
 
 struct PipelineStep {
-    double percentage = 0;  // 0 to 100
-    std::string_view label;
+    double percentage = 0;             // 0 to 100
+    std::string_view label;            // static text, such as the figures headers' labels
     std::chrono::milliseconds due{0};  // paced: not reported before this long after the start; 0: no wait
     bool best_effort = false;          // a failure is dropped and the run goes on
     StepAction action;
