@@ -19,9 +19,11 @@ int wmain(int argc, wchar_t** argv) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     std::map<double, double> seconds_at;  // percentage -> seconds since the start
-    const auto status = gloamrift::install_game(argv[1], true, true, false, [&](double percentage, std::string_view) {
-        seconds_at.emplace(percentage, std::chrono::duration<double>(Clock::now() - start).count());
-    });
+    const auto status = gloamrift::install_game(
+        argv[1], {.desktop = true, .startmenu = true}, gloamrift::Pacing::kUnpaced, gloamrift::monotonic_clock(),
+        [&](double percentage, std::string_view) {
+            seconds_at.emplace(percentage, std::chrono::duration<double>(Clock::now() - start).count());
+        });
     const double end = std::chrono::duration<double>(Clock::now() - start).count();
     if (!status.ok()) {
         std::fprintf(stderr, "%s\n", status.message().c_str());

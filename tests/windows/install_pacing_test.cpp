@@ -1,10 +1,10 @@
-// The install pipeline in process, with the real payload and a sink that records when
-// each report arrives.
+// The install pipeline in process, with the real payload, on a fake clock that records every
+// report and every sleep with the time it happened.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,25 +12,18 @@
 #include "core/path_join.h"
 #include "engine/install_game.h"
 #include "engine/install_progress.h"
+#include "fake_clock.h"
 
 namespace gloamrift {
 namespace {
 
 using std::chrono::milliseconds;
-using Clock = std::chrono::steady_clock;
-
-struct Report {
-    milliseconds at;
-    double percentage;
-    std::string label;
-};
 
 class InstallPacing : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = join_path(temp_dir(), L"pacing-test-" + std::to_wstring(GetCurrentProcessId()));
-        // No PowerShell on PATH: the run measures the pipeline's own waits, not how long
-        // PowerShell takes to start.
+        // No PowerShell on PATH: stopping the game and the shortcuts are not what is measured.
         saved_path_ = environment_variable(L"PATH").value_or(L"");
         SetEnvironmentVariableW(L"PATH", L"");
     }
@@ -42,23 +35,26 @@ protected:
         RemoveDirectoryW(folder_.c_str());
     }
 
-    std::vector<Report> install(bool paced) {
-        std::vector<Report> reports;
-        const auto start = Clock::now();
-        const Status status =
-            install_game(folder_, false, false, paced, [&](double percentage, std::string_view label) {
-                reports.push_back(
-                    {std::chrono::duration_cast<milliseconds>(Clock::now() - start), percentage, std::string(label)});
-            });
+    std::vector<TimelineEvent> install(Pacing pacing) {
+        FakeClock clock;
+        const Status status = install_game(folder_, {}, pacing, clock, clock.sink());
         EXPECT_TRUE(status.ok()) << status.message();
-        return reports;
+        return clock.timeline();
     }
 
     std::wstring folder_;
     std::wstring saved_path_;
 };
 
-void expect_report_sequence(const std::vector<Report>& reports) {
+std::vector<TimelineEvent> reports_of(const std::vector<TimelineEvent>& timeline) {
+    std::vector<TimelineEvent> reports;
+    for (const TimelineEvent& event : timeline) {
+        if (event.kind == TimelineEvent::Kind::kReport) reports.push_back(event);
+    }
+    return reports;
+}
+
+void expect_report_sequence(const std::vector<TimelineEvent>& reports) {
     ASSERT_EQ(reports.size(), 131u);
     EXPECT_EQ(reports[0].percentage, 2);
     EXPECT_EQ(reports[0].label, "Preparing the arcane circle");
@@ -80,29 +76,56 @@ void expect_report_sequence(const std::vector<Report>& reports) {
     EXPECT_EQ(reports[1 + 82].label, "Awakening the Starborn");
 }
 
-TEST_F(InstallPacing, PacedRunKeepsEveryMinimumTime) {
-    const auto reports = install(true);
+TEST_F(InstallPacing, PacedRunWaitsForEveryTimeOfTheSchedule) {
+    const std::vector<TimelineEvent> timeline = install(Pacing::kPaced);
+    const std::vector<TimelineEvent> reports = reports_of(timeline);
     expect_report_sequence(reports);
     ASSERT_EQ(reports.size(), 131u);
-    EXPECT_GE(reports[1].at, milliseconds(270));
-    for (size_t i = 3; i <= 127; ++i) {
-        // After each chunk report the pipeline waits until its percentage x 45 ms.
-        EXPECT_GE(reports[i].at, install_progress::chunk_wait_target(reports[i - 1].percentage)) << i;
+
+    // Stopping the game sleeps 0.4 s, so 8 % is due (at 270 ms) by the time it is reached.
+    std::vector<TimelineEvent> expected = {
+        report_at(milliseconds(0), 2, "Preparing the arcane circle"),
+        sleep_at(milliseconds(0), milliseconds(400)),
+        sleep_at(milliseconds(400), milliseconds(270)),
+        report_at(milliseconds(400), 8, "Unsealing Veyloria"),
+    };
+    // After each chunk report: a sleep until its percentage x 45 ms from the start.
+    milliseconds now(400);
+    for (size_t i = 2; i <= 126; ++i) {
+        expected.push_back(report_at(now, reports[i].percentage, reports[i].label));
+        const milliseconds due = install_progress::chunk_wait_target(reports[i].percentage);
+        expected.push_back(sleep_at(now, due));
+        now = std::max(now, due);
     }
-    EXPECT_GE(reports[127].at, milliseconds(3600));
-    EXPECT_GE(reports[128].at, milliseconds(3780));
-    EXPECT_GE(reports[129].at, milliseconds(4140));
-    EXPECT_GE(reports[130].at, milliseconds(4500));
+    EXPECT_EQ(now, milliseconds(3600));
+    const std::vector<TimelineEvent> tail = {
+        report_at(milliseconds(3600), 82, "Writing the uninstall rune"),
+        sleep_at(milliseconds(3600), milliseconds(3780)),
+        report_at(milliseconds(3780), 86, "Carving shortcuts"),
+        sleep_at(milliseconds(3780), milliseconds(4140)),
+        report_at(milliseconds(4140), 94, "Registering with Windows"),
+        sleep_at(milliseconds(4140), milliseconds(4500)),
+        report_at(milliseconds(4500), 100, "Gloamrift is ready"),
+    };
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(timeline, expected);
+
     EXPECT_EQ(GetFileAttributesW(join_path(folder_, L"Gloamrift.exe.new").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(join_path(folder_, L"Gloamrift.exe").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(InstallPacing, UnpacedRunDoesNotFollowTheSchedule) {
-    const auto reports = install(false);
+TEST_F(InstallPacing, UnpacedRunSleepsOnlyAfterStoppingTheGame) {
+    const std::vector<TimelineEvent> timeline = install(Pacing::kUnpaced);
+    const std::vector<TimelineEvent> reports = reports_of(timeline);
     expect_report_sequence(reports);
     ASSERT_EQ(reports.size(), 131u);
-    // Only stopping the game pauses (0.4 s); the paced schedule would put 100 at 4.5 s.
-    EXPECT_LT(reports[130].at, milliseconds(4500));
-    EXPECT_LT(reports[1].at - reports[0].at, milliseconds(270) + milliseconds(400));
+
+    std::vector<TimelineEvent> expected = {report_at(milliseconds(0), 2, "Preparing the arcane circle"),
+                                           sleep_at(milliseconds(0), milliseconds(400))};
+    for (size_t i = 1; i < reports.size(); ++i) {
+        expected.push_back(report_at(milliseconds(400), reports[i].percentage, reports[i].label));
+    }
+    EXPECT_EQ(timeline, expected);
 }
 
 }  // namespace

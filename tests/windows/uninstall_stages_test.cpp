@@ -1,10 +1,9 @@
-// The uninstall pipeline in process, with a recorded installation in a scratch folder and
-// a sink that records when each stage is reported.
+// The uninstall pipeline in process, with a recorded installation in a scratch folder, on a
+// fake clock that records every report and every sleep with the time it happened.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,18 +14,12 @@
 #include "core/wide_text.h"
 #include "engine/install_record.h"
 #include "engine/uninstall.h"
+#include "fake_clock.h"
 
 namespace gloamrift {
 namespace {
 
 using std::chrono::milliseconds;
-using Clock = std::chrono::steady_clock;
-
-struct Report {
-    milliseconds at;
-    double percentage;
-    std::string label;
-};
 
 bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -66,40 +59,30 @@ protected:
     std::wstring shortcut_a() const { return join_path(root_, L"A.lnk"); }
     std::wstring shortcut_b() const { return join_path(root_, L"B.lnk"); }
 
-    std::vector<Report> uninstall(bool erase_saved_data, bool paced) {
-        std::vector<Report> reports;
-        const auto start = Clock::now();
-        const Result<std::wstring> result =
-            run_uninstall(erase_saved_data, paced, [&](double percentage, std::string_view label) {
-                reports.push_back(
-                    {std::chrono::duration_cast<milliseconds>(Clock::now() - start), percentage, std::string(label)});
-            });
+    std::vector<TimelineEvent> uninstall(bool erase_saved_data, Pacing pacing) {
+        FakeClock clock;
+        const Result<std::wstring> result = run_uninstall(erase_saved_data, pacing, clock, clock.sink());
         EXPECT_TRUE(result.ok()) << result.message();
         if (result.ok()) {
             EXPECT_EQ(result.value(), folder_);
         }
-        return reports;
+        return clock.timeline();
     }
 
     std::wstring root_, folder_, local_;
     std::optional<std::wstring> saved_local_;
 };
 
-void expect_stages(const std::vector<Report>& reports, const std::vector<std::pair<double, std::string>>& expected) {
-    ASSERT_EQ(reports.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(reports[i].percentage, expected[i].first) << i;
-        EXPECT_EQ(reports[i].label, expected[i].second) << i;
-    }
-}
-
 TEST_F(UninstallStages, WithoutErasingSavedDataStageFourIsSkipped) {
-    const auto reports = uninstall(false, false);
-    expect_stages(reports, {{10, "Closing Gloamrift"},
-                            {35, "Removing shortcuts"},
-                            {60, "Removing game files"},
-                            {90, "Unregistering"},
-                            {100, "Gloamrift has been removed"}});
+    // Unpaced, the one sleep is the one after stopping the game.
+    EXPECT_EQ(uninstall(false, Pacing::kUnpaced), (std::vector{
+                                                      report_at(milliseconds(0), 10, "Closing Gloamrift"),
+                                                      sleep_at(milliseconds(0), milliseconds(400)),
+                                                      report_at(milliseconds(400), 35, "Removing shortcuts"),
+                                                      report_at(milliseconds(400), 60, "Removing game files"),
+                                                      report_at(milliseconds(400), 90, "Unregistering"),
+                                                      report_at(milliseconds(400), 100, "Gloamrift has been removed"),
+                                                  }));
     EXPECT_FALSE(exists(shortcut_a()));
     EXPECT_FALSE(exists(shortcut_b()));
     EXPECT_FALSE(exists(join_path(folder_, L"Gloamrift.exe")));
@@ -109,18 +92,21 @@ TEST_F(UninstallStages, WithoutErasingSavedDataStageFourIsSkipped) {
 }
 
 TEST_F(UninstallStages, PacedRunWithErasingPausesAfterEachStage) {
-    const auto reports = uninstall(true, true);
-    expect_stages(reports, {{10, "Closing Gloamrift"},
-                            {35, "Removing shortcuts"},
-                            {60, "Removing game files"},
-                            {75, "Erasing saved progress"},
-                            {90, "Unregistering"},
-                            {100, "Gloamrift has been removed"}});
-    ASSERT_EQ(reports.size(), 6u);
-    // Stopping the game adds its own 400 ms to the first stage's 500.
-    const milliseconds pauses[] = {milliseconds(900), milliseconds(500), milliseconds(500), milliseconds(400),
-                                   milliseconds(400)};
-    for (size_t i = 0; i < 5; ++i) EXPECT_GE(reports[i + 1].at - reports[i].at, pauses[i]) << i;
+    // Stopping the game sleeps 0.4 s of its own before the first stage's pause.
+    EXPECT_EQ(uninstall(true, Pacing::kPaced), (std::vector{
+                                                   report_at(milliseconds(0), 10, "Closing Gloamrift"),
+                                                   sleep_at(milliseconds(0), milliseconds(400)),
+                                                   sleep_at(milliseconds(400), milliseconds(900)),
+                                                   report_at(milliseconds(900), 35, "Removing shortcuts"),
+                                                   sleep_at(milliseconds(900), milliseconds(1400)),
+                                                   report_at(milliseconds(1400), 60, "Removing game files"),
+                                                   sleep_at(milliseconds(1400), milliseconds(1900)),
+                                                   report_at(milliseconds(1900), 75, "Erasing saved progress"),
+                                                   sleep_at(milliseconds(1900), milliseconds(2300)),
+                                                   report_at(milliseconds(2300), 90, "Unregistering"),
+                                                   sleep_at(milliseconds(2300), milliseconds(2700)),
+                                                   report_at(milliseconds(2700), 100, "Gloamrift has been removed"),
+                                               }));
     EXPECT_FALSE(exists(saved_data()));
 }
 

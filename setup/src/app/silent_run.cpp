@@ -26,7 +26,7 @@ int run_silent_install(const ArgList& args) {
     ShortcutChoice shortcuts{.desktop = !has_switch(args, "--no-desktop"), .startmenu = true};
     if (has_switch(args, "/UPDATE")) shortcuts = read_shortcut_choice();
 
-    const Status status = install_game(folder, shortcuts.desktop, shortcuts.startmenu, false, ignore_progress);
+    const Status status = install_game(folder, shortcuts, Pacing::kUnpaced, monotonic_clock(), ignore_progress);
     if (!status.ok()) {
         log_line(status.message());
         return exit_code::kInstallFailed;
@@ -36,7 +36,8 @@ int run_silent_install(const ArgList& args) {
 }
 
 int run_silent_uninstall(const ArgList& args) {
-    const Result<std::wstring> folder = run_uninstall(has_switch(args, "--remove-data"), false, ignore_progress);
+    const Result<std::wstring> folder =
+        run_uninstall(has_switch(args, "--remove-data"), Pacing::kUnpaced, monotonic_clock(), ignore_progress);
     if (!folder.ok()) {
         log_line(folder.message());
         return exit_code::kUninstallFailed;

@@ -54,6 +54,7 @@ inline void free_library(HMODULE m) { FreeLibrary(m); }
 inline void local_free(HLOCAL p) { LocalFree(p); }
 inline void find_close(HANDLE h) { FindClose(h); }
 inline void co_task_mem_free(void* p) { CoTaskMemFree(p); }
+inline void free_environment_strings(wchar_t* p) { FreeEnvironmentStringsW(p); }
 }  // namespace handle_close
 
 using unique_handle = unique_any<HANDLE, handle_close::close_handle, nullptr>;
@@ -71,5 +72,8 @@ using unique_local_ptr = unique_any<T*, handle_close::local_free, nullptr>;
 template <typename T>
 using unique_cotaskmem_ptr = unique_any<T*, handle_close::co_task_mem_free, nullptr>;
 using unique_cotaskmem_string = unique_cotaskmem_ptr<wchar_t>;
+
+// The environment block that GetEnvironmentStringsW hands out.
+using unique_environment_strings = unique_any<wchar_t*, handle_close::free_environment_strings, nullptr>;
 
 }  // namespace gloamrift

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <vector>
-
+#include "core/directory_listing.h"
 #include "core/path_join.h"
 #include "core/unique_handle.h"
 
@@ -47,35 +46,16 @@ void remove_folder(const std::wstring& folder) {
     remove_without_read_only(folder, RemoveDirectoryW);
 }
 
-struct Entry {
-    std::wstring path;
-    DWORD attributes;
-};
-
-// The folder's entries, listed whole before anything is deleted so that deleting never
-// disturbs the listing.
-std::vector<Entry> list_entries(const std::wstring& folder) {
-    std::vector<Entry> entries;
-    WIN32_FIND_DATAW found;
-    const unique_hfind find(
-        FindFirstFileExW(join_path(folder, L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
-    if (!find) return entries;
-    do {
-        const std::wstring_view name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        entries.push_back({join_path(folder, name), found.dwFileAttributes});
-    } while (FindNextFileW(find.get(), &found));
-    return entries;
-}
-
 void remove_tree(const std::wstring& folder, DWORD attributes) {
     // A link or junction is never entered: its target is not ours to delete.
     if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        for (const Entry& entry : list_entries(folder)) {
+        // What could be listed is deleted, even when the listing stopped early.
+        for (const DirectoryEntry& entry : list_directory(folder).entries) {
+            const std::wstring path = join_path(folder, entry.name);
             if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
-                remove_tree(entry.path, entry.attributes);
+                remove_tree(path, entry.attributes);
             } else {
-                delete_file(entry.path);
+                delete_file(path);
             }
         }
     }

@@ -22,10 +22,11 @@
 
 #include <atomic>
 
-#include "core/path_join.h"
+#include "core/directory_listing.h"
+#include "core/file_names.h"
+#include "core/path_rules.h"
 #include "core/process_runner.h"
 #include "core/product_info.h"
-#include "core/unique_handle.h"
 #include "core/wide_text.h"
 
 namespace gloamrift {
@@ -35,27 +36,20 @@ std::atomic<bool> removal_scheduled{false};
 
 constexpr std::string_view kWait = "ping 127.0.0.1 -n 4 >nul & ";
 
-bool same_name(std::wstring_view a, std::wstring_view b) {
-    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
-
 // The uninstaller, a staging file left by a failed install, a game that could not be
-// deleted; nothing else, and no folders.
+// deleted; nothing else, and no folders. A folder that cannot be listed to its end counts
+// as holding more.
 bool holds_only_installer_files(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    const unique_hfind find(
-        FindFirstFileExW(join_path(folder, L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
-    if (!find) return false;
-    do {
-        const std::wstring_view name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const bool ours = !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                          (same_name(name, product::kUninstaller) || same_name(name, product::kStagingName) ||
-                           same_name(name, product::kGameExe));
+    const DirectoryListing listing = list_directory(folder);
+    if (!listing.complete) return false;
+    for (const DirectoryEntry& entry : listing.entries) {
+        const bool ours =
+            !(entry.attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            (same_file_name(entry.name, product::kUninstaller) || same_file_name(entry.name, product::kStagingName) ||
+             same_file_name(entry.name, product::kGameExe));
         if (!ours) return false;
-    } while (FindNextFileW(find.get(), &found));
-    return GetLastError() == ERROR_NO_MORE_FILES;
+    }
+    return true;
 }
 
 std::optional<std::wstring> full_path(const std::wstring& folder) {
@@ -68,20 +62,15 @@ std::optional<std::wstring> full_path(const std::wstring& folder) {
     return full;
 }
 
-std::wstring_view without_trailing_separators(std::wstring_view path) {
-    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.remove_suffix(1);
-    return path;
-}
-
 // A drive root, a share root or a mounted volume. When the system cannot tell, the folder
 // counts as a root and is kept.
 bool is_volume_root(const std::wstring& full) {
     std::wstring volume(full.size() + 2, L'\0');
     if (!GetVolumePathNameW(full.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) return true;
     volume.resize(wcslen(volume.c_str()));
-    const std::wstring_view path = without_trailing_separators(full);
+    const std::wstring_view path = without_trailing_separators(std::wstring_view(full));
     return path.find_first_of(L"\\/") == std::wstring_view::npos ||
-           same_name(without_trailing_separators(volume), path);
+           same_file_name(without_trailing_separators(std::wstring_view(volume)), path);
 }
 
 struct RemovalCommand {
@@ -92,11 +81,9 @@ struct RemovalCommand {
 RemovalCommand removal_command(const std::wstring& folder) {
     const std::optional<std::wstring> full = full_path(folder);
     if (full && !is_volume_root(*full) && holds_only_installer_files(*full)) {
-        const std::wstring_view path = without_trailing_separators(*full);
-        const size_t separator = path.find_last_of(L"\\/");
-        const std::wstring_view name = path.substr(separator + 1);
+        const std::wstring_view name = last_component(std::wstring_view(*full));
         if (name.find(L'%') == std::wstring_view::npos) {
-            return {std::wstring(path.substr(0, separator + 1)),
+            return {std::wstring(parent_folder(std::wstring_view(*full))),
                     std::string(kWait) + "rmdir /s /q \"" + to_utf8(name) + "\""};
         }
     }

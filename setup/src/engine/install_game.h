@@ -5,14 +5,19 @@
 #include <string>
 
 #include "core/status.h"
+#include "engine/clock.h"
+#include "engine/pipeline.h"
 #include "engine/progress_sink.h"
+#include "engine/record_text.h"
 
 namespace gloamrift {
 
 // Places the game and the uninstaller in `folder` (used as received), makes the chosen
-// shortcuts and writes the installation record, reporting 131 times to `sink`. When
-// `paced`, the run lasts at least 4.5 s. Fails with one message for the user.
-Status install_game(const std::wstring& folder, bool desktop, bool startmenu, bool paced, const ProgressSink& sink);
+// shortcuts and writes the installation record, reporting 131 times to `sink`. Paced, the
+// run lasts at least 4.5 s by `clock`; every run sleeps 0.4 s on it after stopping the game.
+// Fails with one message for the user.
+Status install_game(const std::wstring& folder, ShortcutChoice shortcuts, Pacing pacing, Clock& clock,
+                    const ProgressSink& sink);
 
 // Starts folder\Gloamrift.exe detached, without WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS in its
 // environment. A failure to start is ignored.

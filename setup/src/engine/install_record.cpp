@@ -1,9 +1,5 @@
 #include "engine/install_record.h"
 
-#include <algorithm>
-#include <cstring>
-#include <vector>
-
 #include "core/os_error.h"
 #include "core/path_join.h"
 #include "core/product_info.h"
@@ -64,36 +60,20 @@ Status write_install_record(const std::wstring& folder, const std::wstring& game
     return Status::success();
 }
 
-unique_hkey open_install_record() {
-    unique_hkey key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return {};
-    return key;
-}
+RegistryKey open_install_record() { return RegistryKey::open(HKEY_CURRENT_USER, kKey); }
 
-std::optional<std::string> read_text_value(HKEY key, const wchar_t* name) {
-    std::vector<BYTE> data(512);
-    for (;;) {
-        DWORD type = REG_NONE;
-        DWORD size = static_cast<DWORD>(data.size());
-        const LSTATUS status = RegQueryValueExW(key, name, nullptr, &type, data.data(), &size);
-        if (status == ERROR_MORE_DATA) {
-            data.resize(std::max<size_t>(size, data.size() * 2));  // the value may grow between two calls
-            continue;
-        }
-        if (status != ERROR_SUCCESS) return std::nullopt;
-        if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ) return std::nullopt;
-        std::u16string units(size / sizeof(char16_t), u'\0');
-        std::memcpy(units.data(), data.data(), units.size() * sizeof(char16_t));
-        return registry_text(units, type == REG_MULTI_SZ);
-    }
+std::optional<std::string> read_text_value(const RegistryKey& key, const wchar_t* name) {
+    const std::optional<RegistryText> text = key.read_text(name);
+    if (!text) return std::nullopt;
+    return registry_text(std::u16string_view(reinterpret_cast<const char16_t*>(text->data.data()), text->data.size()),
+                         text->type == REG_MULTI_SZ);
 }
 
 std::optional<ExistingInstall> find_existing_install() {
-    const unique_hkey key = open_install_record();
-    if (!key) return std::nullopt;
-    const std::optional<std::string> folder = read_text_value(key.get(), L"InstallLocation");
+    const RegistryKey key = open_install_record();
+    const std::optional<std::string> folder = read_text_value(key, L"InstallLocation");
     if (!folder) return std::nullopt;
-    ExistingInstall existing{to_wide(*folder), read_text_value(key.get(), L"DisplayVersion").value_or("")};
+    ExistingInstall existing{to_wide(*folder), read_text_value(key, L"DisplayVersion").value_or("")};
     // A record whose folder no longer holds the game is no installation.
     if (GetFileAttributesW(join_path(existing.folder, product::kGameExe).c_str()) == INVALID_FILE_ATTRIBUTES) {
         return std::nullopt;
@@ -102,8 +82,7 @@ std::optional<ExistingInstall> find_existing_install() {
 }
 
 ShortcutChoice read_shortcut_choice() {
-    std::string list;
-    if (const unique_hkey key = open_install_record()) list = read_text_value(key.get(), L"Shortcuts").value_or("");
+    const std::string list = read_text_value(open_install_record(), L"Shortcuts").value_or("");
     // Asked even when the list is empty, as every silent update does.
     const std::wstring desktop = known_folder("Desktop");
     return shortcut_choice(to_utf8(lower_case(to_wide(list))), to_utf8(lower_case(desktop)));

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/status.h"
-#include "core/unique_handle.h"
+#include "core/registry_key.h"
 #include "engine/record_text.h"
 
 namespace gloamrift {
@@ -32,10 +32,11 @@ ShortcutChoice read_shortcut_choice();
 void delete_install_record();
 
 // The key opened for reading; empty when it cannot be opened.
-unique_hkey open_install_record();
+RegistryKey open_install_record();
 
 // A text value of `key` by the readers' rule (record_text.h): REG_SZ, REG_EXPAND_SZ and
-// REG_MULTI_SZ of any length; absent when missing, of another type or unreadable.
-std::optional<std::string> read_text_value(HKEY key, const wchar_t* name);
+// REG_MULTI_SZ of any length, as UTF-8; absent when missing, of another type or unreadable,
+// or when `key` is empty.
+std::optional<std::string> read_text_value(const RegistryKey& key, const wchar_t* name);
 
 }  // namespace gloamrift

@@ -1,7 +1,5 @@
 #include "engine/stop_game.h"
 
-#include <windows.h>
-
 #include "core/path_join.h"
 #include "core/process_runner.h"
 #include "core/product_info.h"
@@ -9,14 +7,19 @@
 #include "engine/powershell_scripts.h"
 
 namespace gloamrift {
+namespace {
 
-void stop_game(const std::wstring& folder) {
+// A stopped process may hold its executable open a moment longer; the pause is kept
+// whether or not anything was stopped.
+constexpr std::chrono::milliseconds kAfterStopping{400};
+
+}  // namespace
+
+void stop_game(const std::wstring& folder, Clock& clock) {
     constexpr std::wstring_view exe = product::kGameExe;
     const std::string process_name = to_utf8(exe.substr(0, exe.size() - std::wstring_view(L".exe").size()));
     run_powershell(stop_script(process_name, to_utf8(join_path(folder, product::kGameExe))));
-    // A stopped process may hold its executable open a moment longer; the pause is kept
-    // whether or not anything was stopped.
-    Sleep(400);
+    clock.sleep_for(kAfterStopping);
 }
 
 }  // namespace gloamrift

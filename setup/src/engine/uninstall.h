@@ -5,12 +5,15 @@
 #include <string>
 
 #include "core/status.h"
+#include "engine/clock.h"
+#include "engine/pipeline.h"
 #include "engine/progress_sink.h"
 
 namespace gloamrift {
 
 // Returns the installation folder, for the deferred removal, or "Gloamrift install not
-// found" when there is no installation to remove.
-Result<std::wstring> run_uninstall(bool erase_saved_data, bool paced, const ProgressSink& sink);
+// found" when there is no installation to remove. Paced, each stage's work is followed by a
+// pause on `clock`; every run sleeps 0.4 s on it after stopping the game.
+Result<std::wstring> run_uninstall(bool erase_saved_data, Pacing pacing, Clock& clock, const ProgressSink& sink);
 
 }  // namespace gloamrift

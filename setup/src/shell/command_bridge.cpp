@@ -106,7 +106,8 @@ void CommandBridge::install(const PageCall& call) {
     }
     const long long id = call.id;
     std::thread([this, id, folder = to_wide(dir.value()), desktop = desktop.value(), startmenu = startmenu.value()] {
-        const Status status = install_game(folder, desktop, startmenu, true, progress_sink());
+        const Status status = install_game(folder, {.desktop = desktop, .startmenu = startmenu}, Pacing::kPaced,
+                                           monotonic_clock(), progress_sink());
         window_.post([this, id, ok = status.ok(), message = status.message()] {
             ok ? host_.resolve(id, nullptr) : host_.reject(id, message);
         });
@@ -118,7 +119,8 @@ void CommandBridge::uninstall(const PageCall& call) {
     if (!remove_data.ok()) return host_.reject(call.id, remove_data.message());
     const long long id = call.id;
     std::thread([this, id, remove_data = remove_data.value()] {
-        const Result<std::wstring> folder = run_uninstall(remove_data, true, progress_sink());
+        const Result<std::wstring> folder =
+            run_uninstall(remove_data, Pacing::kPaced, monotonic_clock(), progress_sink());
         if (folder.ok()) store_pending_removal(folder.value());
         window_.post([this, id, ok = folder.ok(), message = folder.ok() ? std::string() : folder.message()] {
             ok ? host_.resolve(id, nullptr) : host_.reject(id, message);

@@ -1,0 +1,16 @@
+// Making the installation folder, wherever the user pointed.
+#pragma once
+
+#include <string>
+
+#include "core/status.h"
+
+namespace gloamrift {
+
+// Creates `folder` together with every missing parent; a folder that already exists is
+// fine. A root is never created: a missing drive or share fails. The failure is the user's
+// message "Couldn't create {folder}: {error}", with the folder as received and the system's
+// text for the error that stopped the creation.
+Status create_folder_tree(const std::wstring& folder);
+
+}  // namespace gloamrift
