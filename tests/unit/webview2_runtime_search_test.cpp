@@ -15,9 +15,9 @@ const std::wstring canary_key = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\
 
 TEST(RuntimeSearchOrder, StableBeforePreviewsMachineBeforeUserWithinEachChannel) {
     const std::vector<RuntimeRegistryLocation> expected = {
-        {RegistryHive::machine, stable_key}, {RegistryHive::user, stable_key}, {RegistryHive::machine, beta_key},
-        {RegistryHive::user, beta_key},      {RegistryHive::machine, dev_key}, {RegistryHive::user, dev_key},
-        {RegistryHive::machine, canary_key}, {RegistryHive::user, canary_key},
+        {RegistryHive::kMachine, stable_key}, {RegistryHive::kUser, stable_key}, {RegistryHive::kMachine, beta_key},
+        {RegistryHive::kUser, beta_key},      {RegistryHive::kMachine, dev_key}, {RegistryHive::kUser, dev_key},
+        {RegistryHive::kMachine, canary_key}, {RegistryHive::kUser, canary_key},
     };
     EXPECT_EQ(runtime_search_order(), expected);
 }
@@ -70,29 +70,29 @@ const std::wstring user_root = L"C:\\users\\me\\AppData\\Local\\Microsoft\\EdgeW
 TEST_F(FindEmbeddedBrowserLibrary, NothingRegisteredFindsNothing) { EXPECT_EQ(find(), std::nullopt); }
 
 TEST_F(FindEmbeddedBrowserLibrary, MachineInstallWinsOverUserInstallOfTheSameChannel) {
-    install(RegistryHive::user, stable_key, user_root + L"121.0.2277.83");
-    install(RegistryHive::machine, stable_key, machine_root + L"120.0.2210.91");
+    install(RegistryHive::kUser, stable_key, user_root + L"121.0.2277.83");
+    install(RegistryHive::kMachine, stable_key, machine_root + L"120.0.2210.91");
     EXPECT_EQ(find(), machine_root + L"120.0.2210.91\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");
 }
 
 TEST_F(FindEmbeddedBrowserLibrary, StableUserInstallWinsOverMachinePreview) {
-    install(RegistryHive::machine, beta_key, machine_root + L"122.0.2365.8");
-    install(RegistryHive::user, stable_key, user_root + L"120.0.2210.91");
+    install(RegistryHive::kMachine, beta_key, machine_root + L"122.0.2365.8");
+    install(RegistryHive::kUser, stable_key, user_root + L"120.0.2210.91");
     EXPECT_EQ(find(), user_root + L"120.0.2210.91\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");
 }
 
 TEST_F(FindEmbeddedBrowserLibrary, SkipsLocationsThatDoNotQualify) {
-    install(RegistryHive::machine, stable_key, machine_root + L"120.0.2210.91", /*with_library=*/false);
-    install(RegistryHive::user, stable_key, user_root + L"86.0.615.99");
-    install(RegistryHive::machine, beta_key, machine_root + L"EdgeWebView");
-    install(RegistryHive::user, beta_key, L"");
-    install(RegistryHive::machine, dev_key, machine_root + L"86.0.616.0\\");
-    install(RegistryHive::machine, canary_key, machine_root + L"123.0.2400.1");
+    install(RegistryHive::kMachine, stable_key, machine_root + L"120.0.2210.91", /*with_library=*/false);
+    install(RegistryHive::kUser, stable_key, user_root + L"86.0.615.99");
+    install(RegistryHive::kMachine, beta_key, machine_root + L"EdgeWebView");
+    install(RegistryHive::kUser, beta_key, L"");
+    install(RegistryHive::kMachine, dev_key, machine_root + L"86.0.616.0\\");
+    install(RegistryHive::kMachine, canary_key, machine_root + L"123.0.2400.1");
     EXPECT_EQ(find(), machine_root + L"86.0.616.0\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");
 }
 
 TEST_F(FindEmbeddedBrowserLibrary, CanaryIsTheLastResort) {
-    install(RegistryHive::user, canary_key, user_root + L"123.0.2400.1");
+    install(RegistryHive::kUser, canary_key, user_root + L"123.0.2400.1");
     EXPECT_EQ(find(), user_root + L"123.0.2400.1\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");
 }
 }  // namespace

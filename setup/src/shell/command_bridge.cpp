@@ -2,29 +2,91 @@
 
 #include <shobjidl.h>
 
-#include <chrono>
-#include <thread>
+#include <mutex>
+#include <utility>
 
 #include "core/com_ptr.h"
+#include "core/exit_code.h"
 #include "core/folders.h"
 #include "core/payload.h"
 #include "core/product_info.h"
+#include "core/unique_handle.h"
 #include "core/wide_text.h"
 #include "engine/folder_removal.h"
 #include "engine/install_game.h"
 #include "engine/install_record.h"
+#include "engine/progress_sink.h"
 #include "engine/uninstall.h"
 #include "shell/command_arguments.h"
 #include "shell/folder_picker_rule.h"
+#include "shell/process_exit.h"
 #include "shell/setup_state.h"
 
 namespace gloamrift {
-namespace {
 
-struct Outcome {
-    bool ok = true;
-    std::string message;
+// The half of the bridge that runs on worker threads: a pipeline, its progress events, the
+// reply to the page and PendingRemoval. The bridge and each of its workers share it, so a
+// worker still running when the window has closed holds only this and the window's channel,
+// never the window, the host or the bridge. The host is called only by tasks that the channel
+// runs on the UI thread while the window is open.
+class CommandBridge::Pipelines {
+public:
+    Pipelines(std::shared_ptr<UiChannel> channel, WebViewHost& host) : channel_(std::move(channel)), host_(&host) {}
+
+    // Worker thread: each runs its pipeline to the end and replies to call `id`.
+    void install(long long id, const std::wstring& folder, bool desktop, bool startmenu);
+    void uninstall(long long id, bool remove_data);
+
+    // Any thread. The first folder stored stays.
+    std::optional<std::wstring> pending_removal() const;
+
+private:
+    ProgressSink progress_sink();
+    void reply(long long id, bool ok, std::string message);
+    void store_pending_removal(const std::wstring& folder);
+
+    const std::shared_ptr<UiChannel> channel_;
+    WebViewHost* const host_;
+    mutable std::mutex pending_removal_lock_;
+    std::optional<std::wstring> pending_removal_;
 };
+
+void CommandBridge::Pipelines::install(long long id, const std::wstring& folder, bool desktop, bool startmenu) {
+    const Status status = install_game(folder, {.desktop = desktop, .startmenu = startmenu}, Pacing::kPaced,
+                                       monotonic_clock(), progress_sink());
+    reply(id, status.ok(), status.message());
+}
+
+void CommandBridge::Pipelines::uninstall(long long id, bool remove_data) {
+    const Result<std::wstring> folder = run_uninstall(remove_data, Pacing::kPaced, monotonic_clock(), progress_sink());
+    if (folder.ok()) store_pending_removal(folder.value());
+    reply(id, folder.ok(), folder.ok() ? std::string() : folder.message());
+}
+
+ProgressSink CommandBridge::Pipelines::progress_sink() {
+    // Called on the worker; the event goes out from the UI thread, in report order.
+    return [channel = channel_, host = host_](double percentage, std::string_view label) {
+        channel->post([host, payload = serialize_progress(percentage, label)] { host->emit("progress", payload); });
+    };
+}
+
+void CommandBridge::Pipelines::reply(long long id, bool ok, std::string message) {
+    channel_->post([host = host_, id, ok, message = std::move(message)] {
+        ok ? host->resolve(id, nullptr) : host->reject(id, message);
+    });
+}
+
+void CommandBridge::Pipelines::store_pending_removal(const std::wstring& folder) {
+    const std::lock_guard lock(pending_removal_lock_);
+    if (!pending_removal_) pending_removal_ = folder;
+}
+
+std::optional<std::wstring> CommandBridge::Pipelines::pending_removal() const {
+    const std::lock_guard lock(pending_removal_lock_);
+    return pending_removal_;
+}
+
+namespace {
 
 // The system folder picker; absent when cancelled or when the dialog cannot be shown.
 std::optional<std::wstring> show_folder_picker(const std::wstring& start_folder) {
@@ -49,22 +111,21 @@ std::optional<std::wstring> show_folder_picker(const std::wstring& start_folder)
     if (FAILED(dialog->Show(nullptr))) return std::nullopt;  // cancelled, or could not be shown
     com_ptr<IShellItem> chosen;
     if (FAILED(dialog->GetResult(chosen.put())) || !chosen) return std::nullopt;
-    LPWSTR path = nullptr;
-    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path)) || !path) return std::nullopt;
-    std::wstring folder = path;
-    CoTaskMemFree(path);
-    return folder;
-}
-
-// Ends the process with exit code 0 if the orderly exit has not done so in time.
-void start_exit_watchdog() {
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        TerminateProcess(GetCurrentProcess(), 0);
-    }).detach();
+    unique_cotaskmem_string path;
+    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, path.put())) || !path) return std::nullopt;
+    return std::wstring(path.get());
 }
 
 }  // namespace
+
+CommandBridge::CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line)
+    : window_(window),
+      host_(host),
+      uninstall_mode_(command_line.uninstall),
+      pipelines_(std::make_shared<Pipelines>(window.ui_channel(), host)) {}
+
+// Out of line: Pipelines is complete only here.
+CommandBridge::~CommandBridge() = default;
 
 void CommandBridge::dispatch(PageCall call) {
     using Handler = void (CommandBridge::*)(const PageCall&);
@@ -104,35 +165,21 @@ void CommandBridge::install(const PageCall& call) {
                                      startmenu.ok() ? nullptr : &startmenu.message()}) {
         if (error) return host_.reject(call.id, *error);
     }
-    const long long id = call.id;
-    std::thread([this, id, folder = to_wide(dir.value()), desktop = desktop.value(), startmenu = startmenu.value()] {
-        const Status status = install_game(folder, {.desktop = desktop, .startmenu = startmenu}, Pacing::kPaced,
-                                           monotonic_clock(), progress_sink());
-        window_.post([this, id, ok = status.ok(), message = status.message()] {
-            ok ? host_.resolve(id, nullptr) : host_.reject(id, message);
-        });
-    }).detach();
+    start_worker(call.id,
+                 [pipelines = pipelines_, id = call.id, folder = to_wide(dir.value()), desktop = desktop.value(),
+                  startmenu = startmenu.value()] { pipelines->install(id, folder, desktop, startmenu); });
 }
 
 void CommandBridge::uninstall(const PageCall& call) {
     const auto remove_data = bool_argument(call.args, call.command, "removeData");
     if (!remove_data.ok()) return host_.reject(call.id, remove_data.message());
-    const long long id = call.id;
-    std::thread([this, id, remove_data = remove_data.value()] {
-        const Result<std::wstring> folder =
-            run_uninstall(remove_data, Pacing::kPaced, monotonic_clock(), progress_sink());
-        if (folder.ok()) store_pending_removal(folder.value());
-        window_.post([this, id, ok = folder.ok(), message = folder.ok() ? std::string() : folder.message()] {
-            ok ? host_.resolve(id, nullptr) : host_.reject(id, message);
-        });
-    }).detach();
+    start_worker(call.id, [pipelines = pipelines_, id = call.id, remove_data = remove_data.value()] {
+        pipelines->uninstall(id, remove_data);
+    });
 }
 
-ProgressSink CommandBridge::progress_sink() {
-    // Called on the worker; the event goes out from the UI thread, in report order.
-    return [this](double percentage, std::string_view label) {
-        window_.post([this, payload = serialize_progress(percentage, label)] { host_.emit("progress", payload); });
-    };
+void CommandBridge::start_worker(long long id, WorkerThreads::Work work) {
+    if (const Status started = workers_.start(std::move(work)); !started.ok()) host_.reject(id, started.message());
 }
 
 void CommandBridge::pick_dir(const PageCall& call) {
@@ -157,18 +204,10 @@ void CommandBridge::quit(const PageCall& call) {
 
 void CommandBridge::exit_installer(const PageCall& call) {
     start_exit_watchdog();
-    if (!window_.close(0)) TerminateProcess(GetCurrentProcess(), 0);
+    if (!window_.close(exit_code::kSuccess)) end_process_now(exit_code::kSuccess);
     host_.resolve(call.id, nullptr);
 }
 
-void CommandBridge::store_pending_removal(const std::wstring& folder) {
-    const std::lock_guard lock(pending_removal_lock_);
-    if (!pending_removal_) pending_removal_ = folder;
-}
-
-std::optional<std::wstring> CommandBridge::pending_removal() const {
-    const std::lock_guard lock(pending_removal_lock_);
-    return pending_removal_;
-}
+std::optional<std::wstring> CommandBridge::pending_removal() const { return pipelines_->pending_removal(); }
 
 }  // namespace gloamrift

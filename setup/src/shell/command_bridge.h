@@ -1,23 +1,26 @@
 // The six commands that the pages call (get_state, install, uninstall, pick_dir, launch,
-// quit) and the progress event they receive. The pipelines run on worker threads; their
-// progress and results come back to the UI thread in the order they were reported.
+// quit) and the progress event they receive. The pipelines run on worker threads that the
+// bridge owns; their progress and results come back to the UI thread, in the order they were
+// reported, through the window's channel.
 #pragma once
 
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/args.h"
-#include "engine/progress_sink.h"
 #include "shell/setup_window.h"
 #include "shell/web_view_host.h"
+#include "shell/worker_threads.h"
 
 namespace gloamrift {
 
 class CommandBridge {
 public:
-    CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line)
-        : window_(window), host_(host), uninstall_mode_(command_line.uninstall) {}
+    CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line);
+    CommandBridge(const CommandBridge&) = delete;
+    CommandBridge& operator=(const CommandBridge&) = delete;
+    ~CommandBridge();
 
     // Runs one page call; replies through the host. UI thread.
     void dispatch(PageCall call);
@@ -25,7 +28,12 @@ public:
     // The folder that a successful uninstall emptied, for the removal after exit.
     std::optional<std::wstring> pending_removal() const;
 
+    // True while an install or uninstall is still running on its worker thread.
+    bool pipeline_running() const { return workers_.any_running(); }
+
 private:
+    class Pipelines;
+
     void get_state(const PageCall& call);
     void install(const PageCall& call);
     void uninstall(const PageCall& call);
@@ -33,14 +41,13 @@ private:
     void launch(const PageCall& call);
     void quit(const PageCall& call);
     void exit_installer(const PageCall& call);
-    void store_pending_removal(const std::wstring& folder);
-    ProgressSink progress_sink();
+    void start_worker(long long id, WorkerThreads::Work work);
 
     SetupWindow& window_;
     WebViewHost& host_;
     const bool uninstall_mode_;
-    mutable std::mutex pending_removal_lock_;
-    std::optional<std::wstring> pending_removal_;  // the first value stored stays
+    const std::shared_ptr<Pipelines> pipelines_;  // shared with the workers
+    WorkerThreads workers_;
 };
 
 }  // namespace gloamrift

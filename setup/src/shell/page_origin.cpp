@@ -1,7 +1,6 @@
 #include "shell/page_origin.h"
 
-#include <algorithm>
-#include <cctype>
+#include "core/path_rules.h"
 
 namespace gloamrift {
 namespace {
@@ -29,15 +28,9 @@ std::string percent_decoded(std::string_view text) {
     return out;
 }
 
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // The part after the origin, when `uri` is the origin itself or a path below it.
 std::optional<std::string_view> after_origin(std::string_view uri) {
-    if (uri.size() < kPageOrigin.size() || !iequals(uri.substr(0, kPageOrigin.size()), kPageOrigin))
+    if (uri.size() < kPageOrigin.size() || !equal_ignoring_ascii_case(uri.substr(0, kPageOrigin.size()), kPageOrigin))
         return std::nullopt;
     const std::string_view rest = uri.substr(kPageOrigin.size());
     if (!rest.empty() && rest[0] != '/' && rest[0] != '?' && rest[0] != '#') return std::nullopt;  // another host
@@ -77,7 +70,7 @@ std::string_view content_type_for(std::string_view path) {
         {"woff2", "font/woff2"},
     };
     for (const Type& type : kTypes) {
-        if (iequals(type.extension, extension)) return type.content_type;
+        if (equal_ignoring_ascii_case(type.extension, extension)) return type.content_type;
     }
     return "application/octet-stream";
 }

@@ -2,8 +2,6 @@
 
 #include <dwmapi.h>
 
-#include <memory>
-
 #include "core/os_error.h"
 #include "shell/window_rules.h"
 
@@ -23,10 +21,12 @@ void become_dpi_aware() {
     if (!set_context || !set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) SetProcessDPIAware();
 }
 
+void release_screen_dc(HDC screen) { ReleaseDC(nullptr, screen); }
+using unique_screen_dc = unique_any<HDC, release_screen_dc, nullptr>;
+
 unsigned primary_monitor_dpi() {
-    const HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    const unique_screen_dc screen(GetDC(nullptr));
+    const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 96;
     return dpi > 0 ? static_cast<unsigned>(dpi) : 96;
 }
 
@@ -39,17 +39,20 @@ HICON load_product_icon() {
 
 }  // namespace
 
-bool SetupWindow::create(const std::wstring& title, std::string& error) {
+SetupWindow::SetupWindow() : channel_(std::make_shared<UiChannel>(kRunTask)) {}
+
+Status SetupWindow::create(const std::wstring& title) {
     become_dpi_aware();
-    background_ = CreateSolidBrush(kBackground);
+    background_.reset(CreateSolidBrush(kBackground));
+    icon_.reset(load_product_icon());
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = window_proc;
     window_class.hInstance = instance;
-    window_class.hIcon = load_product_icon();
+    window_class.hIcon = icon_.get();
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = background_;
+    window_class.hbrBackground = background_.get();
     window_class.lpszClassName = kWindowClass;
     RegisterClassExW(&window_class);
 
@@ -61,32 +64,24 @@ bool SetupWindow::create(const std::wstring& title, std::string& error) {
     // the visible frame. No WS_THICKFRAME (resizing) and no WS_MAXIMIZEBOX.
     window_ = CreateWindowExW(0, kWindowClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                               rect.x, rect.y, rect.width, rect.height, nullptr, nullptr, instance, this);
-    if (!window_) {
-        error = last_os_error_text();
-        return false;
-    }
+    if (!window_) return Status::failure(last_os_error_text());
+    channel_->open(window_);
     const MARGINS shadow{0, 0, 0, 1};
     DwmExtendFrameIntoClientArea(window_, &shadow);
     SetWindowPos(window_, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_FRAMECHANGED);
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
-    return true;
+    return Status::success();
 }
 
 SetupWindow::~SetupWindow() {
     if (window_) DestroyWindow(window_);
-    if (background_) DeleteObject(background_);
 }
 
 RECT SetupWindow::client_rect() const {
     RECT rect{};
     GetClientRect(window_, &rect);
     return rect;
-}
-
-void SetupWindow::post(UiTask task) const {
-    auto owned = std::make_unique<UiTask>(std::move(task));
-    if (window_ && PostMessageW(window_, kRunTask, 0, reinterpret_cast<LPARAM>(owned.get()))) owned.release();
 }
 
 bool SetupWindow::close(int exit_code) const {
@@ -128,26 +123,25 @@ LRESULT SetupWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
-        case kRunTask: {
-            const std::unique_ptr<UiTask> task(reinterpret_cast<UiTask*>(lparam));
-            (*task)();
-            return 0;
-        }
+        case kRunTask: UiChannel::run(lparam); return 0;
         case kClose:
             exit_code_ = static_cast<int>(wparam);
             DestroyWindow(window_);
             return 0;
         case WM_DESTROY: PostQuitMessage(exit_code_); return 0;
         case WM_NCDESTROY: {
-            // Tasks still queued for this window are freed, not run. PeekMessage hands out the
-            // WM_QUIT of WM_DESTROY whatever the filter; it goes back for the run loop.
+            // Nothing reaches the window from now on, and the tasks still queued for it are
+            // freed, not run: what they would touch may go once the run loop has ended.
+            channel_->close();
+            // PeekMessage hands out the WM_QUIT of WM_DESTROY whatever the filter; it goes back
+            // for the run loop.
             MSG pending;
             while (PeekMessageW(&pending, window_, kRunTask, kRunTask, PM_REMOVE)) {
                 if (pending.message == WM_QUIT) {
                     PostQuitMessage(static_cast<int>(pending.wParam));
                     break;
                 }
-                delete reinterpret_cast<UiTask*>(pending.lParam);
+                UiChannel::discard(pending.lParam);
             }
             const HWND window = window_;
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);

@@ -1,22 +1,37 @@
 // The frameless setup window: no title bar or border but the system's shadow, fixed size,
-// centred on the primary monitor, in the pages' background colour. It owns its HWND and
-// runs work handed to the UI thread from other threads.
+// centred on the primary monitor, in the pages' background colour. It owns its HWND and the
+// channel through which other threads hand work to the UI thread.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "core/status.h"
+#include "core/unique_handle.h"
+#include "shell/ui_channel.h"
 
 namespace gloamrift {
 
+namespace gdi_close {
+inline void delete_brush(HBRUSH brush) { DeleteObject(brush); }
+inline void destroy_icon(HICON icon) { DestroyIcon(icon); }
+}  // namespace gdi_close
+
+using unique_hbrush = unique_any<HBRUSH, gdi_close::delete_brush, nullptr>;
+using unique_hicon = unique_any<HICON, gdi_close::destroy_icon, nullptr>;
+
 class SetupWindow {
 public:
-    using UiTask = std::function<void()>;
-
-    // Creates and shows the window; false with the system's error text in `error` otherwise.
-    bool create(const std::wstring& title, std::string& error);
+    SetupWindow();
+    SetupWindow(const SetupWindow&) = delete;
+    SetupWindow& operator=(const SetupWindow&) = delete;
     ~SetupWindow();
+
+    // Creates and shows the window; fails with the system's error text.
+    Status create(const std::wstring& title);
 
     HWND handle() const { return window_; }
     RECT client_rect() const;
@@ -24,12 +39,11 @@ public:
     // Called on the UI thread whenever the client area changes size.
     void on_resize(std::function<void()> handler) { on_resize_ = std::move(handler); }
 
-    // Runs `task` on the UI thread, in the order posted; dropped when the window is gone.
-    // Any thread may call it.
-    void post(UiTask task) const;
+    // For other threads: tasks posted here run on the UI thread until the window is destroyed.
+    const std::shared_ptr<UiChannel>& ui_channel() const { return channel_; }
 
-    // Closes the window; the run loop then ends with `exit_code`. Any thread may call it.
-    // False when the window can no longer take the request.
+    // Closes the window (UI thread); the run loop then ends with `exit_code`. False when the
+    // window can no longer take the request.
     bool close(int exit_code) const;
 
     void minimize() const;
@@ -39,10 +53,12 @@ private:
     static LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
 
-    HWND window_ = nullptr;
-    HBRUSH background_ = nullptr;
+    HWND window_ = nullptr;  // destroyed by the window's own close, or else by the destructor
+    unique_hbrush background_;
+    unique_hicon icon_;
     int exit_code_ = 0;
     std::function<void()> on_resize_;
+    std::shared_ptr<UiChannel> channel_;
 };
 
 }  // namespace gloamrift

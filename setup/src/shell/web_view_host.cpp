@@ -2,7 +2,10 @@
 
 #include <shlwapi.h>
 
+#include <memory>
+
 #include "core/os_error.h"
+#include "core/unique_handle.h"
 #include "core/wide_text.h"
 #include "shell/host_bridge_script.h"
 #include "shell/page_files.h"
@@ -13,58 +16,61 @@
 namespace gloamrift {
 namespace {
 
-// Takes a string the web view allocated and frees it with CoTaskMemFree.
-std::string take_string(LPWSTR text) {
-    if (!text) return {};
-    std::string value = to_utf8(text);
-    CoTaskMemFree(text);
-    return value;
-}
+// A string that the web view handed over (and the caller owns), as UTF-8.
+std::string text_of(const unique_cotaskmem_string& text) { return text ? to_utf8(text.get()) : std::string(); }
 
+// The runtime's failures are HRESULTs; the installer shows the system's text for them.
 std::string hresult_text(HRESULT result) { return os_error_text(static_cast<DWORD>(result)); }
 
 }  // namespace
 
-bool WebViewHost::create(const WebViewOptions& options, CallHandler on_call, LoadHandler on_load, std::string& error) {
-    on_call_ = std::move(on_call);
-    on_load_ = std::move(on_load);
-    HRESULT outcome = S_OK;
-    bool done = false;
+WebViewHost::~WebViewHost() { window_.on_resize(nullptr); }
 
-    auto on_controller = make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
-        [&](HRESULT result, ICoreWebView2Controller* controller) {
-            outcome = controller ? result : (FAILED(result) ? result : E_FAIL);
+Status WebViewHost::create(const WebViewOptions& options, CallHandler on_call) {
+    on_call_ = std::move(on_call);
+    // Shared with the runtime's handlers. Once the loop below has ended, also before the
+    // runtime answered (the window was closed meanwhile), `done` stays set and a late answer
+    // changes nothing.
+    struct Creation {
+        HRESULT outcome = S_OK;
+        bool done = false;
+    };
+    const auto creation = std::make_shared<Creation>();
+    const auto finish = [creation](HRESULT outcome) {
+        creation->outcome = outcome;
+        creation->done = true;
+    };
+
+    const auto on_controller = make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+        [this, creation, finish](HRESULT result, ICoreWebView2Controller* controller) {
+            if (creation->done) return;
+            const HRESULT outcome = controller ? result : (FAILED(result) ? result : E_FAIL);
             if (SUCCEEDED(outcome)) configure(controller);
-            done = true;
+            finish(outcome);
         });
-    auto on_environment = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
-        [&](HRESULT result, ICoreWebView2Environment* environment) {
-            if (FAILED(result) || !environment) {
-                outcome = FAILED(result) ? result : E_FAIL;
-                done = true;
-                return;
-            }
+    const auto on_environment = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+        [this, creation, finish, on_controller](HRESULT result, ICoreWebView2Environment* environment) {
+            if (creation->done) return;
+            if (FAILED(result) || !environment) return finish(FAILED(result) ? result : E_FAIL);
             environment_ = com_ptr<ICoreWebView2Environment>(environment);
             const HRESULT started = environment->CreateCoreWebView2Controller(window_.handle(), on_controller.get());
-            if (FAILED(started)) {
-                outcome = started;
-                done = true;
-            }
+            if (FAILED(started)) finish(started);
         });
-    outcome = create_web_environment(options.data_folder, options.browser_arguments, on_environment.get());
-    if (FAILED(outcome)) done = true;
+    if (!on_controller || !on_environment) return Status::failure(hresult_text(E_OUTOFMEMORY));
+    const HRESULT started =
+        create_web_environment(options.data_folder, options.browser_arguments, on_environment.get());
+    if (FAILED(started)) finish(started);
 
     // The runtime answers through the message queue of this thread.
     MSG message;
-    while (!done && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (!creation->done && GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    if (FAILED(outcome) || !web_view_) {
-        error = hresult_text(FAILED(outcome) ? outcome : E_FAIL);
-        return false;
-    }
-    return true;
+    const HRESULT outcome = creation->outcome;
+    creation->done = true;
+    if (FAILED(outcome) || !web_view_) return Status::failure(hresult_text(FAILED(outcome) ? outcome : E_FAIL));
+    return Status::success();
 }
 
 void WebViewHost::configure(ICoreWebView2Controller* controller) {
@@ -94,16 +100,9 @@ void WebViewHost::configure(ICoreWebView2Controller* controller) {
         make_callback<ICoreWebView2NavigationStartingEventHandler>([this](
                                                                        ICoreWebView2*,
                                                                        ICoreWebView2NavigationStartingEventArgs* args) {
-            LPWSTR uri = nullptr;
-            args->get_Uri(&uri);
-            if (!is_page_origin(take_string(uri))) args->put_Cancel(TRUE);
-            if (on_load_) on_load_(false, web_view_.get());
-        }).get(),
-        &token);
-    web_view_->add_NavigationCompleted(
-        make_callback<ICoreWebView2NavigationCompletedEventHandler>([this](ICoreWebView2*,
-                                                                           ICoreWebView2NavigationCompletedEventArgs*) {
-            if (on_load_) on_load_(true, web_view_.get());
+            unique_cotaskmem_string uri;
+            args->get_Uri(uri.put());
+            if (!is_page_origin(text_of(uri))) args->put_Cancel(TRUE);
         }).get(),
         &token);
     web_view_->add_NewWindowRequested(
@@ -133,9 +132,9 @@ void WebViewHost::configure(ICoreWebView2Controller* controller) {
 void WebViewHost::serve_page_file(ICoreWebView2WebResourceRequestedEventArgs* args) {
     com_ptr<ICoreWebView2WebResourceRequest> request;
     if (FAILED(args->get_Request(request.put())) || !request) return;
-    LPWSTR uri = nullptr;
-    request->get_Uri(&uri);
-    const auto path = page_path_from_uri(take_string(uri));
+    unique_cotaskmem_string uri;
+    request->get_Uri(uri.put());
+    const auto path = page_path_from_uri(text_of(uri));
     const auto file = path ? find_page_file(*path) : std::nullopt;
 
     com_ptr<IStream> body;
@@ -157,12 +156,12 @@ void WebViewHost::serve_page_file(ICoreWebView2WebResourceRequestedEventArgs* ar
 }
 
 void WebViewHost::receive(ICoreWebView2WebMessageReceivedEventArgs* args) {
-    LPWSTR source = nullptr;
-    args->get_Source(&source);
-    if (!is_page_origin(take_string(source))) return;  // only our own pages may call the program
-    LPWSTR json_text = nullptr;
-    if (FAILED(args->get_WebMessageAsJson(&json_text))) return;
-    const nlohmann::json message = nlohmann::json::parse(take_string(json_text), nullptr, false);
+    unique_cotaskmem_string source;
+    args->get_Source(source.put());
+    if (!is_page_origin(text_of(source))) return;  // only our own pages may call the program
+    unique_cotaskmem_string json_text;
+    if (FAILED(args->get_WebMessageAsJson(json_text.put()))) return;
+    const nlohmann::json message = nlohmann::json::parse(text_of(json_text), nullptr, false);
     if (!message.is_object()) return;
     const std::string kind = message.value("kind", "");
     if (kind == "minimize") {

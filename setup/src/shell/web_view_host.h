@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/com_ptr.h"
+#include "core/status.h"
 #include "shell/webview2/api.h"
 #include "shell/setup_window.h"
 #include "shell/window_rules.h"
@@ -24,14 +25,15 @@ struct PageCall {
 class WebViewHost {
 public:
     using CallHandler = std::function<void(PageCall)>;
-    // Called after each page load event: whether loading finished, and the web view.
-    using LoadHandler = std::function<void(bool finished, ICoreWebView2*)>;
 
     explicit WebViewHost(SetupWindow& window) : window_(window) {}
+    WebViewHost(const WebViewHost&) = delete;
+    WebViewHost& operator=(const WebViewHost&) = delete;
+    ~WebViewHost();
 
-    // Creates the web view and loads index.html, pumping window messages until the web
-    // view exists. False with the error text in `error` otherwise.
-    bool create(const WebViewOptions& options, CallHandler on_call, LoadHandler on_load, std::string& error);
+    // Creates the web view in the window and loads index.html, pumping window messages until
+    // the web view exists. Fails with the system's text for the runtime's error.
+    Status create(const WebViewOptions& options, CallHandler on_call);
 
     // Replies to a page call (UI thread). Object keys keep their order.
     void resolve(long long id, const nlohmann::ordered_json& value);
@@ -39,8 +41,6 @@ public:
 
     // Sends an event to the page (UI thread); failures are ignored.
     void emit(const std::string& event, const std::string& payload_json);
-
-    ICoreWebView2* web_view() const { return web_view_.get(); }
 
 private:
     void configure(ICoreWebView2Controller* controller);
@@ -53,7 +53,6 @@ private:
     com_ptr<ICoreWebView2Controller> controller_;
     com_ptr<ICoreWebView2> web_view_;
     CallHandler on_call_;
-    LoadHandler on_load_;
 };
 
 }  // namespace gloamrift

@@ -8,9 +8,9 @@
 // lambda is turned into E_UNEXPECTED, because it must not unwind through the runtime's frames.
 #pragma once
 
+#include "core/com_object.h"
 #include "core/com_ptr.h"
 
-#include <atomic>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -21,31 +21,12 @@ namespace webview2_callback_detail {
 // x64 only: there STDMETHODCALLTYPE adds nothing to the method's type, so the pattern below
 // matches every handler's Invoke.
 template <class Interface, class Function, class Method = decltype(&Interface::Invoke)>
-class callback;
+class Callback;
 
 template <class Interface, class Function, class... Args>
-class callback<Interface, Function, HRESULT (Interface::*)(Args...)> final : public Interface {
+class Callback<Interface, Function, HRESULT (Interface::*)(Args...)> final : public ComObject<Interface> {
 public:
-    explicit callback(Function function) : function_(std::move(function)) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(Interface)) {
-            *object = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
+    explicit Callback(Function function) : function_(std::move(function)) {}
 
     HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
         try {
@@ -61,7 +42,6 @@ public:
     }
 
 private:
-    std::atomic<ULONG> references_{1};
     Function function_;
 };
 }  // namespace webview2_callback_detail
@@ -69,8 +49,8 @@ private:
 // Empty only when memory runs out.
 template <class Interface, class Function>
 [[nodiscard]] com_ptr<Interface> make_callback(Function function) {
-    using object = webview2_callback_detail::callback<Interface, std::decay_t<Function>>;
-    return com_ptr<Interface>::attach(new (std::nothrow) object(std::move(function)));
+    using Object = webview2_callback_detail::Callback<Interface, std::decay_t<Function>>;
+    return com_ptr<Interface>::attach(new (std::nothrow) Object(std::move(function)));
 }
 
 }  // namespace gloamrift

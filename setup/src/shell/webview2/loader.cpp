@@ -1,12 +1,14 @@
 #include "shell/webview2/loader.h"
 
+#include <optional>
+#include <utility>
+
 #include "core/com_ptr.h"
+#include "core/registry_key.h"
+#include "core/unique_handle.h"
 #include "shell/webview2/callback.h"
 #include "shell/webview2/environment_options.h"
 #include "shell/webview2/runtime_search.h"
-#include "core/unique_handle.h"
-
-#include <optional>
 
 namespace gloamrift {
 
@@ -17,25 +19,15 @@ using CreateEnvironmentInternal = HRESULT(STDMETHODCALLTYPE*)(
     bool, int, PCWSTR user_data_folder, IUnknown* options, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
 using CanUnloadNow = HRESULT(STDMETHODCALLTYPE*)();
 
-constexpr int installed_runtime = 0;
+constexpr int kInstalledRuntime = 0;
 
 std::optional<std::wstring> read_version_folder(const RuntimeRegistryLocation& location) {
     // EdgeUpdate is a 32-bit program: its keys live in the 32-bit view of the registry.
-    const HKEY root = location.hive == RegistryHive::machine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-    unique_hkey key;
-    if (RegOpenKeyExW(root, location.client_state_key.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.put()) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
-
-    DWORD bytes = 0;
-    if (RegGetValueW(key.get(), nullptr, L"EBWebView", RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
-        return std::nullopt;
-    std::wstring folder(bytes / sizeof(wchar_t), L'\0');
-    if (RegGetValueW(key.get(), nullptr, L"EBWebView", RRF_RT_REG_SZ, nullptr, folder.data(), &bytes) != ERROR_SUCCESS)
-        return std::nullopt;
-    folder.resize(bytes / sizeof(wchar_t));
-    while (!folder.empty() && folder.back() == L'\0') folder.pop_back();
-    return folder;
+    const HKEY root = location.hive == RegistryHive::kMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    const RegistryKey key = RegistryKey::open(root, location.client_state_key, KEY_READ | KEY_WOW64_32KEY);
+    std::optional<RegistryText> folder = key.read_text(L"EBWebView");
+    if (!folder || folder->type != REG_SZ) return std::nullopt;
+    return std::move(folder->data);
 }
 
 bool file_exists(const std::wstring& path) {
@@ -90,7 +82,7 @@ HRESULT create_web_environment(const std::wstring& user_data_folder, const std::
     if (!options || !forward) return E_OUTOFMEMORY;
 
     const HRESULT started =
-        create(true, installed_runtime, user_data_folder.empty() ? nullptr : user_data_folder.c_str(), options.get(),
+        create(true, kInstalledRuntime, user_data_folder.empty() ? nullptr : user_data_folder.c_str(), options.get(),
                forward.get());
     if (FAILED(started)) return started;
 

@@ -2,32 +2,21 @@
 
 #include <limits>
 
+#include "core/path_rules.h"
+
 namespace gloamrift {
 
 namespace {
 // EdgeUpdate's application ids of the WebView2 Runtime and of the Edge preview channels, which
 // can also host a web view.
-constexpr std::wstring_view channel_app_ids[] = {
+constexpr std::wstring_view kChannelAppIds[] = {
     L"{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}",  // WebView2 Runtime (stable)
     L"{2CD8A007-E189-409D-A2C8-9AF4EF3C72AA}",  // Beta
     L"{0D50BFEC-CD6A-4F9A-964C-C7416E3ACB10}",  // Dev
     L"{65C35B14-6C1D-4122-AC46-7148CC9D6497}",  // Canary
 };
 
-constexpr std::wstring_view client_state_root = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\";
-
-bool is_separator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-std::wstring_view without_trailing_separators(std::wstring_view path) {
-    while (!path.empty() && is_separator(path.back())) path.remove_suffix(1);
-    return path;
-}
-
-std::wstring_view last_component(std::wstring_view path) {
-    path = without_trailing_separators(path);
-    const auto separator = path.find_last_of(L"\\/");
-    return separator == std::wstring_view::npos ? path : path.substr(separator + 1);
-}
+constexpr std::wstring_view kClientStateRoot = L"Software\\Microsoft\\EdgeUpdate\\ClientState\\";
 
 std::optional<std::uint32_t> parse_number(std::wstring_view digits) {
     if (digits.empty()) return std::nullopt;
@@ -43,11 +32,11 @@ std::optional<std::uint32_t> parse_number(std::wstring_view digits) {
 
 std::vector<RuntimeRegistryLocation> runtime_search_order() {
     std::vector<RuntimeRegistryLocation> order;
-    for (std::wstring_view app_id : channel_app_ids) {
-        std::wstring key{client_state_root};
+    for (std::wstring_view app_id : kChannelAppIds) {
+        std::wstring key{kClientStateRoot};
         key += app_id;
-        order.push_back({RegistryHive::machine, key});
-        order.push_back({RegistryHive::user, key});
+        order.push_back({RegistryHive::kMachine, key});
+        order.push_back({RegistryHive::kUser, key});
     }
     return order;
 }
@@ -77,8 +66,8 @@ std::optional<std::wstring> find_embedded_browser_library(const ReadVersionFolde
     for (const RuntimeRegistryLocation& location : runtime_search_order()) {
         const std::optional<std::wstring> folder = read_version_folder(location);
         if (!folder || folder->empty()) continue;
-        const std::optional<RuntimeVersion> version = parse_runtime_version(last_component(*folder));
-        if (!version || *version < minimum_runtime_version) continue;
+        const std::optional<RuntimeVersion> version = parse_runtime_version(last_component(std::wstring_view(*folder)));
+        if (!version || *version < kMinimumRuntimeVersion) continue;
         std::wstring library = embedded_browser_library_path(*folder);
         if (file_exists(library)) return library;
     }

@@ -15,8 +15,8 @@
 namespace gloamrift {
 
 enum class RegistryHive {
-    machine,  // HKEY_LOCAL_MACHINE, 32-bit view
-    user,     // HKEY_CURRENT_USER, 32-bit view
+    kMachine,  // HKEY_LOCAL_MACHINE, 32-bit view
+    kUser,     // HKEY_CURRENT_USER, 32-bit view
 };
 
 // One place where EdgeUpdate may record a runtime: the key under the hive whose string value
@@ -37,7 +37,7 @@ struct RuntimeVersion {
 };
 
 // The oldest runtime that offers everything the shell calls.
-inline constexpr RuntimeVersion minimum_runtime_version{{86, 0, 616, 0}};
+inline constexpr RuntimeVersion kMinimumRuntimeVersion{{86, 0, 616, 0}};
 
 // "a.b.c.d", four decimal numbers; nothing else is a version.
 [[nodiscard]] std::optional<RuntimeVersion> parse_runtime_version(std::wstring_view text);
@@ -50,7 +50,7 @@ using ReadVersionFolder = std::function<std::optional<std::wstring>(const Runtim
 using FileExists = std::function<bool(const std::wstring&)>;
 
 // The embedded browser library of the first location, in runtime_search_order(), whose version
-// folder is named by a version of at least minimum_runtime_version and holds that library.
+// folder is named by a version of at least kMinimumRuntimeVersion and holds that library.
 // Empty when no runtime qualifies.
 [[nodiscard]] std::optional<std::wstring> find_embedded_browser_library(const ReadVersionFolder& read_version_folder,
                                                                         const FileExists& file_exists);
