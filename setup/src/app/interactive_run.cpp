@@ -48,8 +48,8 @@ Status build_setup_window(SetupWindow& window, WebViewHost& host, CommandBridge&
     const std::wstring title = command_line.uninstall ? L"Uninstall Gloamrift" : std::wstring(product::kSetupNameW);
     const WebViewOptions options = web_view_options();
     if (options.extra) {
-        SHCreateDirectoryExW(nullptr, options.data_folder.c_str(),
-                             nullptr);  // a failure shows when the web view starts
+        // A failure shows when the web view starts.
+        SHCreateDirectoryExW(nullptr, options.data_folder.c_str(), nullptr);
         log_line("debug args: " + to_utf8(*options.extra));
     }
     log_line("building window");
