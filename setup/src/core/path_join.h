@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/path_rules.h"
+
 namespace gloamrift {
 
 template <typename Char>
@@ -16,10 +18,8 @@ inline constexpr Char separators[] = {Char('\\'), Char('/'), Char(0)};
 template <typename Char>
 std::basic_string<Char> join_path(std::basic_string_view<Char> left, std::basic_string_view<Char> right) {
     std::basic_string<Char> out(left);
-    const bool bare_drive =
-        left.size() == 2 && left[1] == Char(':') &&
-        ((left[0] >= Char('A') && left[0] <= Char('Z')) || (left[0] >= Char('a') && left[0] <= Char('z')));
-    const bool needs_separator = !left.empty() && left.back() != Char('\\') && left.back() != Char('/') && !bare_drive;
+    const bool bare_drive = left.size() == 2 && left[1] == Char(':') && is_ascii_letter(left[0]);
+    const bool needs_separator = !left.empty() && !is_path_separator(left.back()) && !bare_drive;
     if (needs_separator) out += Char('\\');
     out += right;
     return out;
@@ -47,7 +47,7 @@ bool same_path_components(std::basic_string_view<Char> a, std::basic_string_view
     // A leading separator (root or UNC prefix) is part of what the path means.
     auto leading = [](std::basic_string_view<Char> p) {
         size_t n = 0;
-        while (n < p.size() && n < 2 && (p[n] == Char('\\') || p[n] == Char('/'))) ++n;
+        while (n < p.size() && n < 2 && is_path_separator(p[n])) ++n;
         return n;
     };
     if (leading(a) != leading(b)) return false;
