@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+namespace gloamrift::standin {
 namespace {
 constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -49,3 +50,5 @@ std::optional<std::string> base64_decode(std::string_view text) {
     }
     return bytes;
 }
+
+}  // namespace gloamrift::standin

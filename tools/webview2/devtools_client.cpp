@@ -1,5 +1,6 @@
 #include "devtools_client.h"
 
+namespace gloamrift::standin {
 namespace {
 const std::string connection_closed = "DevTools connection closed";
 }
@@ -89,3 +90,5 @@ void DevToolsClient::fail_pending() {
     for (auto& [id, on_reply] : failed)
         ui_thread_->post([on_reply = std::move(on_reply)] { on_reply({{}, connection_closed}); });
 }
+
+}  // namespace gloamrift::standin

@@ -7,10 +7,12 @@
 // so pages and host scripts always find the channel.
 #pragma once
 
+#include <string>
+
+namespace gloamrift::standin {
+
 inline constexpr char page_binding_name[] = "__gloamriftStandinPost";
 inline constexpr char host_delivery_function[] = "__gloamriftStandinDeliver";
-
-#include <string>
 
 // The document-creation script that defines window.chrome.webview.
 inline std::string page_bridge_script() {
@@ -44,3 +46,5 @@ inline std::string page_bridge_script() {
     script.replace(script.find("DELIVERY"), 8, host_delivery_function);
     return script;
 }
+
+}  // namespace gloamrift::standin

@@ -1,19 +1,18 @@
 #include "web_view.h"
 
-#include "base64.h"
-#include "event_args.h"
-#include "page_bridge.h"
-#include "core/co_task_string.h"
-#include "standin_log.h"
-#include "text.h"
-#include "web_resource.h"
-
 #include <algorithm>
 #include <cmath>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "base64.h"
+#include "core/co_task_string.h"
+#include "core/out_param.h"
+#include "core/wide_text.h"
+#include "event_args.h"
+#include "page_bridge.h"
+#include "standin_log.h"
+#include "web_resource.h"
 
+namespace gloamrift::standin {
 namespace {
 // JSON text for the page or the host; text that is not UTF-8 is repaired, never thrown over.
 std::string json_text(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -584,9 +583,7 @@ HRESULT WebView::remove_WindowCloseRequested(EventRegistrationToken) { return S_
 // Everything else.
 
 HRESULT WebView::get_Settings(ICoreWebView2Settings** settings) {
-    if (!settings) return E_POINTER;
-    *settings = com_ptr<ICoreWebView2Settings>(settings_.get()).detach();
-    return S_OK;
+    return com_ptr<ICoreWebView2Settings>(settings_.get()).copy_to(settings);
 }
 
 HRESULT WebView::CallDevToolsProtocolMethod(LPCWSTR, LPCWSTR,
@@ -609,3 +606,5 @@ HRESULT WebView::RemoveHostObjectFromScript(LPCWSTR) { return E_NOTIMPL; }
 HRESULT WebView::OpenDevToolsWindow() { return E_NOTIMPL; }
 
 HRESULT WebView::get_ContainsFullScreenElement(BOOL* value) { return write_out(value, FALSE); }
+
+}  // namespace gloamrift::standin

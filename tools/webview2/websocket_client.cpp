@@ -1,9 +1,10 @@
 #include "websocket_client.h"
 
-#include "base64.h"
-
 #include <random>
 
+#include "base64.h"
+
+namespace gloamrift::standin {
 namespace {
 constexpr std::uint8_t opcode_continuation = 0x0;
 constexpr std::uint8_t opcode_text = 0x1;
@@ -180,3 +181,5 @@ void WebSocketClient::shutdown() {
     stopping_ = true;
     ::shutdown(socket_.get(), SD_BOTH);
 }
+
+}  // namespace gloamrift::standin

@@ -2,9 +2,7 @@
 // Chromium DevTools protocol: text messages, fragmentation, ping and close.
 #pragma once
 
-#include <winsock2.h>  // before <windows.h>, which win32_owners.h brings
-
-#include "win32_owners.h"
+#include <winsock2.h>  // before <windows.h>, which the handle owners bring
 
 #include <atomic>
 #include <cstdint>
@@ -14,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-struct socket_traits {
-    using handle_type = SOCKET;
-    static SOCKET empty() noexcept { return INVALID_SOCKET; }
-    static void close(SOCKET socket) noexcept { closesocket(socket); }
-};
-using unique_socket = unique_owner<socket_traits>;
+#include "core/unique_handle.h"
+
+namespace gloamrift::standin {
+
+inline void close_socket(SOCKET socket) { closesocket(socket); }
+using unique_socket = unique_any<SOCKET, close_socket, INVALID_SOCKET>;
 
 // Keeps Winsock initialised while alive.
 class WinsockSession {
@@ -65,3 +63,5 @@ private:
     std::mutex send_mutex_;
     std::string received_;  // bytes read from the socket but not yet consumed
 };
+
+}  // namespace gloamrift::standin

@@ -9,12 +9,6 @@
 // page's messages, runs scripts, handles a window.open, captures the page as PNG, lets the page
 // navigate by itself once more and quits.
 // Exit codes: 0 done, 1 a step failed, 2 timed out, 3 no runtime.
-#include "core/com_ptr.h"
-#include "shell/webview2/api.h"
-#include "shell/webview2/callback.h"
-#include "shell/webview2/loader.h"
-
-#include <shellapi.h>
 #include <shlwapi.h>
 
 #include <cstdio>
@@ -23,9 +17,15 @@
 #include <string_view>
 #include <thread>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "core/com_ptr.h"
+#include "core/command_line.h"
+#include "core/unique_handle.h"
+#include "core/wide_text.h"
+#include "shell/webview2/api.h"
+#include "shell/webview2/callback.h"
+#include "shell/webview2/loader.h"
 
+namespace gloamrift::standin {
 namespace {
 constexpr wchar_t origin[] = L"https://gloamrift.setup/";
 constexpr UINT timeout_ms = 60'000;
@@ -59,11 +59,7 @@ const std::map<std::wstring, SiteFile> site = {
 };
 
 void print(std::wstring_view line) {
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), text.data(), size, nullptr, nullptr);
-    text += '\n';
+    const std::string text = to_utf8(line) + '\n';
     fwrite(text.data(), 1, text.size(), stdout);
     fflush(stdout);
 }
@@ -76,9 +72,8 @@ std::wstring hex(HRESULT result) {
 
 // Takes a string the runtime allocated for us.
 std::wstring take(LPWSTR text) {
-    std::wstring value = text ? text : L"";
-    CoTaskMemFree(text);
-    return value;
+    const unique_cotaskmem_string owner(text);
+    return text ? text : L"";
 }
 
 struct Options {
@@ -90,21 +85,19 @@ struct Options {
 
 Options parse_options() {
     Options options;
-    int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int index = 1; index < count; ++index) {
-        const std::wstring_view argument = arguments[index];
-        const auto value_of = [&](std::wstring_view name) { return std::wstring(argument.substr(name.size())); };
-        if (argument == L"--check-only")
+    const ArgList arguments = process_arguments();
+    for (size_t index = 1; index < arguments.size(); ++index) {
+        const std::string_view argument = arguments[index];
+        const auto value_of = [&](std::string_view name) { return to_wide(argument.substr(name.size())); };
+        if (argument == "--check-only")
             options.check_only = true;
-        else if (argument.starts_with(L"--user-data-folder="))
-            options.user_data_folder = value_of(L"--user-data-folder=");
-        else if (argument.starts_with(L"--browser-arguments="))
-            options.browser_arguments = value_of(L"--browser-arguments=");
-        else if (argument.starts_with(L"--capture="))
-            options.capture_path = value_of(L"--capture=");
+        else if (argument.starts_with("--user-data-folder="))
+            options.user_data_folder = value_of("--user-data-folder=");
+        else if (argument.starts_with("--browser-arguments="))
+            options.browser_arguments = value_of("--browser-arguments=");
+        else if (argument.starts_with("--capture="))
+            options.capture_path = value_of("--capture=");
     }
-    LocalFree(arguments);
     return options;
 }
 
@@ -357,9 +350,8 @@ HWND create_window() {
                            CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                            window_class.hInstance, nullptr);
 }
-}  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int run_probe() {
     const Options options = parse_options();
     const bool present = check_web_runtime();
     print(present ? L"runtime: present" : L"runtime: missing");
@@ -390,3 +382,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     print(L"exit: " + std::to_wstring(exit_code));
     return exit_code;
 }
+
+}  // namespace
+}  // namespace gloamrift::standin
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return gloamrift::standin::run_probe(); }
