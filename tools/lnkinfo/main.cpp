@@ -5,7 +5,6 @@
 
 #include <windows.h>
 #include <shlobj.h>
-#include <shobjidl.h>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +18,7 @@
 #include "core/os_error.h"
 #include "core/unique_handle.h"
 #include "core/wide_text.h"
+#include "shell_link.h"
 
 namespace gloamrift::standin {
 namespace {
@@ -67,13 +67,10 @@ int print_shortcut() {
 
     const ComApartment apartment;
     if (FAILED(apartment.result())) return fail("CoInitializeEx", apartment.result());
-    com_ptr<IShellLinkW> link;
-    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                      reinterpret_cast<void**>(link.put()));
-    if (FAILED(result)) return fail("CoCreateInstance(ShellLink)", result);
-    const com_ptr<IPersistFile> file = link.query<IPersistFile>();
-    if (!file) return fail("QueryInterface(IPersistFile)", E_NOINTERFACE);
-    if (result = file->Load(path.c_str(), STGM_READ); FAILED(result))
+    const Result<ShellLink> created = create_shell_link();
+    if (!created.ok()) return fail(created.message());
+    const com_ptr<IShellLinkW>& link = created.value().link;
+    if (const HRESULT result = created.value().file->Load(path.c_str(), STGM_READ); FAILED(result))
         return fail("cannot read " + arguments[0], result);
 
     int icon_index = 0;

@@ -1,14 +1,13 @@
 #include "shortcut_writer.h"
 
 #include <windows.h>
-#include <shlobj.h>
-#include <shobjidl.h>
 
 #include "com_apartment.h"
 #include "core/com_ptr.h"
 #include "core/file_names.h"
 #include "core/os_error.h"
 #include "core/wide_text.h"
+#include "shell_link.h"
 
 namespace gloamrift::standin {
 namespace {
@@ -41,12 +40,11 @@ Status write_shortcut(const ShortcutScript& shortcut) {
 
     const ComApartment apartment;
     if (FAILED(apartment.result())) return failed("CoInitializeEx", apartment.result());
-    com_ptr<IShellLinkW> link;
-    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                      reinterpret_cast<void**>(link.put()));
-    if (FAILED(result)) return failed("CoCreateInstance(ShellLink)", result);
-    const com_ptr<IPersistFile> file = link.query<IPersistFile>();
-    if (!file) return failed("QueryInterface(IPersistFile)", E_NOINTERFACE);
+    const Result<ShellLink> created = create_shell_link();
+    if (!created.ok()) return Status::failure(created.message());
+    const com_ptr<IShellLinkW>& link = created.value().link;
+    const com_ptr<IPersistFile>& file = created.value().file;
+    HRESULT result = S_OK;
 
     if (GetFileAttributesW(shortcut_path.c_str()) != INVALID_FILE_ATTRIBUTES) {
         if (result = file->Load(shortcut_path.c_str(), STGM_READ); FAILED(result))

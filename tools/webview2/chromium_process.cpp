@@ -14,9 +14,9 @@
 
 namespace gloamrift::standin {
 namespace {
-constexpr char python[] = "/usr/bin/python3";
-constexpr char chromium[] = "/usr/bin/chromium";
-constexpr std::chrono::seconds startup_timeout{40};
+constexpr char kPython[] = "/usr/bin/python3";
+constexpr char kChromium[] = "/usr/bin/chromium";
+constexpr std::chrono::seconds kStartupTimeout{40};
 
 // The supervisor script travels inside this library as a resource; it is written into the
 // profile folder at each start.
@@ -48,9 +48,9 @@ std::vector<std::string> split_arguments(const std::wstring& text) {
 }
 
 bool is_unusable_port_switch(const std::string& argument) {
-    constexpr std::string_view port_switch = "--remote-debugging-port=";
-    if (!argument.starts_with(port_switch)) return false;
-    const std::string_view port = std::string_view(argument).substr(port_switch.size());
+    constexpr std::string_view kPortSwitch = "--remote-debugging-port=";
+    if (!argument.starts_with(kPortSwitch)) return false;
+    const std::string_view port = std::string_view(argument).substr(kPortSwitch.size());
     return port.empty() || port.find_first_not_of("0123456789") != std::string_view::npos;
 }
 
@@ -95,7 +95,7 @@ std::optional<std::string> read_line(SOCKET socket, std::chrono::steady_clock::d
 std::vector<std::string> chromium_command(const std::string& unix_profile_folder, const std::wstring& browser_arguments,
                                           const std::wstring& language) {
     std::vector<std::string> command = {
-        chromium,
+        kChromium,
         "--headless",
         "--no-sandbox",
         "--disable-gpu",
@@ -126,7 +126,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
     const std::optional<std::string> script = supervisor_script();
     const std::optional<std::string> unix_script = unix_path_of(script_path);
     const std::optional<std::string> unix_profile = unix_path_of(profile_folder);
-    const std::optional<std::wstring> python_program = windows_path_of(python);
+    const std::optional<std::wstring> python_program = windows_path_of(kPython);
     if (!script || !unix_script || !unix_profile || !python_program || !write_file(script_path, *script)) {
         *error = "cannot prepare the supervisor (not running under Wine?)";
         return nullptr;
@@ -164,7 +164,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(python_program->c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
                         nullptr, nullptr, &startup, &started)) {
-        *error = "cannot start " + std::string(python) + ": " + std::to_string(GetLastError());
+        *error = "cannot start " + std::string(kPython) + ": " + std::to_string(GetLastError());
         return nullptr;
     }
     // Wine gives no handles for a Unix program; whatever came back is closed.
@@ -172,7 +172,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
     const unique_handle process_handle{started.hProcess};
     supervisor_end.reset();
 
-    const std::optional<std::string> line = read_line(process->supervisor_link_.get(), startup_timeout);
+    const std::optional<std::string> line = read_line(process->supervisor_link_.get(), kStartupTimeout);
     const size_t space = line ? line->find(' ') : std::string::npos;
     if (space == std::string::npos) {
         *error = "Chromium did not report its DevTools endpoint (see chromium-standin.log in the profile)";

@@ -14,9 +14,9 @@
 namespace gloamrift::standin {
 namespace {
 // Asked for by the web view to recognise a response object of ours among the host's answers.
-constexpr GUID standin_response_iid = {0x733fbe96, 0xa995, 0x40f8, {0xb9, 0xdf, 0x5e, 0x5c, 0x27, 0xe9, 0x92, 0x4b}};
+constexpr GUID kStandinResponseIid = {0x733fbe96, 0xa995, 0x40f8, {0xb9, 0xdf, 0x5e, 0x5c, 0x27, 0xe9, 0x92, 0x4b}};
 
-const std::array<std::pair<COREWEBVIEW2_WEB_RESOURCE_CONTEXT, const char*>, 16> fetch_resource_types = {{
+const std::array<std::pair<COREWEBVIEW2_WEB_RESOURCE_CONTEXT, const char*>, 16> kFetchResourceTypes = {{
     {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT, "Document"},
     {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET, "Stylesheet"},
     {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE, "Image"},
@@ -214,14 +214,14 @@ WebResourceResponse::WebResourceResponse(IStream* content, int status_code, std:
 
 WebResourceResponse* WebResourceResponse::from(ICoreWebView2WebResourceResponse* response) {
     void* ours = nullptr;
-    if (!response || FAILED(response->QueryInterface(standin_response_iid, &ours))) return nullptr;
+    if (!response || FAILED(response->QueryInterface(kStandinResponseIid, &ours))) return nullptr;
     auto* self = static_cast<WebResourceResponse*>(static_cast<ICoreWebView2WebResourceResponse*>(ours));
     self->Release();  // the caller holds its own reference
     return self;
 }
 
 HRESULT WebResourceResponse::QueryInterface(REFIID iid, void** object) {
-    if (object && iid == standin_response_iid) {
+    if (object && iid == kStandinResponseIid) {
         *object = static_cast<ICoreWebView2WebResourceResponse*>(this);
         AddRef();
         return S_OK;
@@ -294,14 +294,14 @@ HRESULT WebResourceRequestedArgs::get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_
 // ---------------------------------------------------------------------------------------------
 
 std::optional<std::string> fetch_resource_type(COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
-    for (const auto& [known, type] : fetch_resource_types) {
+    for (const auto& [known, type] : kFetchResourceTypes) {
         if (known == context) return type;
     }
     return std::nullopt;
 }
 
 COREWEBVIEW2_WEB_RESOURCE_CONTEXT resource_context(const std::string& type) {
-    for (const auto& [context, known] : fetch_resource_types) {
+    for (const auto& [context, known] : kFetchResourceTypes) {
         if (type == known) return context;
     }
     return COREWEBVIEW2_WEB_RESOURCE_CONTEXT_OTHER;

@@ -45,7 +45,7 @@ public:
     // Blocks for the next text message; empty once the connection is closed. One reader only.
     [[nodiscard]] std::optional<std::string> receive();
 
-    // Ends the connection; a blocked receive() returns (within poll_interval_ms).
+    // Ends the connection; a blocked receive() returns (within kPollIntervalMs).
     void shutdown();
 
 private:
@@ -55,7 +55,7 @@ private:
 
     // Under Wine, shutdown() does not wake a recv() blocked in another thread, so the reader
     // waits in short select() rounds and checks this flag between them.
-    static constexpr int poll_interval_ms = 50;
+    static constexpr int kPollIntervalMs = 50;
     std::atomic<bool> stopping_{false};
 
     WinsockSession winsock_;

@@ -27,16 +27,16 @@
 
 namespace gloamrift::standin {
 namespace {
-constexpr wchar_t origin[] = L"https://gloamrift.setup/";
-constexpr UINT timeout_ms = 60'000;
-constexpr UINT_PTR timeout_timer = 1;
+constexpr wchar_t kOrigin[] = L"https://gloamrift.setup/";
+constexpr UINT kTimeoutMs = 60'000;
+constexpr UINT_PTR kTimeoutTimer = 1;
 
 struct SiteFile {
     const wchar_t* mime_type;
     std::string_view content;
 };
 
-const std::map<std::wstring, SiteFile> site = {
+const std::map<std::wstring, SiteFile> kSite = {
     {L"index.html",
      {L"text/html",
       "<!doctype html><html><head><meta charset=\"utf-8\"><title>Gloamrift probe</title>"
@@ -213,7 +213,7 @@ private:
                 .get(),
             &token);
 
-        web_view_->AddWebResourceRequestedFilter((std::wstring(origin) + L"*").c_str(),
+        web_view_->AddWebResourceRequestedFilter((std::wstring(kOrigin) + L"*").c_str(),
                                                  COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
         web_view_->AddScriptToExecuteOnDocumentCreated(
             L"window.__probeOrder = ['document-created'];",
@@ -221,7 +221,7 @@ private:
                                                                                                LPCWSTR id) {
                 print(L"script added: " + (SUCCEEDED(added) ? std::wstring(id) : L"failed " + hex(added)));
             }).get());
-        web_view_->Navigate((std::wstring(origin) + L"index.html").c_str());
+        web_view_->Navigate((std::wstring(kOrigin) + L"index.html").c_str());
     }
 
     void serve(ICoreWebView2WebResourceRequestedEventArgs* args) {
@@ -233,12 +233,12 @@ private:
         request->get_Method(&method);
         const std::wstring uri = take(uri_text);
 
-        std::wstring path = uri.substr(std::wstring_view(origin).size());
+        std::wstring path = uri.substr(std::wstring_view(kOrigin).size());
         path = path.substr(0, path.find_first_of(L"?#"));
-        const auto found = site.find(path);
-        const int status = found == site.end() ? 404 : 200;
-        const wchar_t* mime_type = found == site.end() ? L"text/plain" : found->second.mime_type;
-        const std::string_view body = found == site.end() ? std::string_view("not found") : found->second.content;
+        const auto found = kSite.find(path);
+        const int status = found == kSite.end() ? 404 : 200;
+        const wchar_t* mime_type = found == kSite.end() ? L"text/plain" : found->second.mime_type;
+        const std::string_view body = found == kSite.end() ? std::string_view("not found") : found->second.content;
 
         const auto content = com_ptr<IStream>::attach(
             SHCreateMemStream(reinterpret_cast<const BYTE*>(body.data()), static_cast<UINT>(body.size())));
@@ -280,7 +280,7 @@ private:
             make_callback<ICoreWebView2ExecuteScriptCompletedHandler>([this](HRESULT result, LPCWSTR value) {
                 print(L"execute script: " + hex(result) + L" " + (value ? value : L"<none>"));
                 web_view_->ExecuteScript(
-                    (L"window.open('" + std::wstring(origin) + L"popup.html'); 'opened'").c_str(),
+                    (L"window.open('" + std::wstring(kOrigin) + L"popup.html'); 'opened'").c_str(),
                     make_callback<ICoreWebView2ExecuteScriptCompletedHandler>([this](HRESULT opened, LPCWSTR value) {
                         print(L"window.open: " + hex(opened) + L" " + (value ? value : L"<none>"));
                         window_open_returned_ = true;
@@ -311,7 +311,7 @@ private:
     // The page moves on by itself; the host hears of it as of its own navigations.
     void navigate_from_the_page() {
         page_navigated_ = true;
-        web_view_->ExecuteScript((L"location.assign('" + std::wstring(origin) + L"index.html?again')").c_str(),
+        web_view_->ExecuteScript((L"location.assign('" + std::wstring(kOrigin) + L"index.html?again')").c_str(),
                                  nullptr);
     }
 
@@ -327,7 +327,7 @@ private:
 };
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_TIMER && wparam == timeout_timer) {
+    if (message == WM_TIMER && wparam == kTimeoutTimer) {
         print(L"timeout");
         PostQuitMessage(2);
         return 0;
@@ -360,7 +360,7 @@ int run_probe() {
 
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
     const HWND window = create_window();
-    SetTimer(window, timeout_timer, timeout_ms, nullptr);
+    SetTimer(window, kTimeoutTimer, kTimeoutMs, nullptr);
 
     int exit_code = 1;
     {
