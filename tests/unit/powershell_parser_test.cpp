@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace standin {
+namespace gloamrift::standin {
 namespace {
 
 // The installer's shortcut script with the paths already quoted.
@@ -174,4 +174,4 @@ TEST(PowerShellScripts, RefuseEverythingElse) {
 }
 
 }  // namespace
-}  // namespace standin
+}  // namespace gloamrift::standin

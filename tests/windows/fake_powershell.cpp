@@ -8,11 +8,14 @@
 //               process does) and writes that process's id
 //   sleep       sleeps for a minute (the process that linger leaves)
 #include <windows.h>
-#include <shellapi.h>
 
 #include <string>
 #include <string_view>
 
+#include "core/command_line.h"
+#include "core/unique_handle.h"
+
+namespace gloamrift {
 namespace {
 
 void write(DWORD stream, std::string_view bytes) {
@@ -20,24 +23,13 @@ void write(DWORD stream, std::string_view bytes) {
     WriteFile(GetStdHandle(stream), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-std::string utf8(const wchar_t* text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(length > 0 ? length - 1 : 0, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), length, nullptr, nullptr);
-    return out;
-}
-
-}  // namespace
-
-int wmain() {
-    int count = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    const wchar_t* fixed[] = {L"-NoProfile", L"-NonInteractive", L"-ExecutionPolicy", L"Bypass", L"-Command"};
-    if (count != 7) return 2;
+int run(const ArgList& args) {
+    const std::string_view fixed[] = {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command"};
+    if (args.size() != 7) return 2;
     for (int i = 0; i < 5; ++i) {
-        if (std::wstring_view(argv[i + 1]) != fixed[i]) return 2;
+        if (args[i + 1] != fixed[i]) return 2;
     }
-    const std::string script = utf8(argv[6]);
+    const std::string& script = args[6];
     if (script.starts_with("echo:")) {
         write(STD_OUTPUT_HANDLE, script.substr(5) + "\r\n");
     } else if (script == "raw") {
@@ -62,6 +54,7 @@ int wmain() {
                             &startup, &info)) {
             return 3;
         }
+        const unique_handle thread(info.hThread), process(info.hProcess);
         write(STD_OUTPUT_HANDLE, std::to_string(info.dwProcessId));
     } else if (script == "sleep") {
         Sleep(60000);
@@ -71,3 +64,8 @@ int wmain() {
     }
     return 0;
 }
+
+}  // namespace
+}  // namespace gloamrift
+
+int wmain() { return gloamrift::run(gloamrift::process_arguments()); }

@@ -5,43 +5,26 @@
 
 #include <windows.h>
 #include <shlobj.h>
-#include <shobjidl.h>
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
+
 #include <cwchar>
 #include <string>
 #include <vector>
 
+#include "com_apartment.h"
 #include "console_io.h"
-#include "win_owners.h"
-#include "win_text.h"
+#include "core/com_ptr.h"
+#include "core/os_error.h"
+#include "core/unique_handle.h"
+#include "core/wide_text.h"
+#include "shell_link.h"
 
+namespace gloamrift::standin {
 namespace {
 
 // Longer than any path the shell stores; the getters truncate, never fail, on a short buffer.
 constexpr int kTextCapacity = 32768;
-
-std::string json_string(std::string_view text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"': quoted += "\\\""; break;
-            case '\\': quoted += "\\\\"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\r': quoted += "\\r"; break;
-            case '\t': quoted += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                    quoted += escape;
-                } else {
-                    quoted += c;
-                }
-        }
-    }
-    return quoted + "\"";
-}
 
 // Calls one of IShellLinkW's getters, which all fill a caller's buffer of a given size.
 template <class Getter>
@@ -49,7 +32,7 @@ std::string read_text(Getter getter) {
     std::wstring buffer(kTextCapacity, L'\0');
     if (FAILED(getter(buffer.data(), kTextCapacity))) return {};
     buffer.resize(wcsnlen(buffer.c_str(), buffer.size()));
-    return standin::to_utf8(buffer);
+    return to_utf8(buffer);
 }
 
 // The target as the shortcut's item ID list names it. Wine keeps the second copy of the
@@ -57,53 +40,55 @@ std::string read_text(Getter getter) {
 // such as U+201B into "?"; the ID list keeps them. GetPath, unresolved, serves shortcuts
 // whose target is no file system item.
 std::string target_path(IShellLinkW& link) {
-    standin::UniqueIdList items;
-    if (SUCCEEDED(link.GetIDList(items.out())) && items) {
+    unique_cotaskmem_ptr<ITEMIDLIST> items;
+    if (SUCCEEDED(link.GetIDList(items.put())) && items) {
         std::wstring path(kTextCapacity, L'\0');
-        if (::SHGetPathFromIDListEx(items.get(), path.data(), kTextCapacity, GPFIDL_DEFAULT)) {
+        if (SHGetPathFromIDListEx(items.get(), path.data(), kTextCapacity, GPFIDL_DEFAULT)) {
             path.resize(wcsnlen(path.c_str(), path.size()));
-            return standin::to_utf8(path);
+            return to_utf8(path);
         }
     }
     return read_text([&](wchar_t* buffer, int size) { return link.GetPath(buffer, size, nullptr, SLGP_RAWPATH); });
 }
 
 int fail(const std::string& message) {
-    standin::write_stderr("lnkinfo: " + message + "\r\n");
+    write_stderr("lnkinfo: " + message + "\r\n");
     return 1;
 }
 
-}  // namespace
+int fail(const std::string& step, HRESULT result) {
+    return fail(step + ": " + os_error_text(static_cast<DWORD>(result)));
+}
 
-int wmain(int, wchar_t**) {
-    std::vector<std::string> arguments = standin::command_line_arguments();
+int print_shortcut() {
+    const std::vector<std::string> arguments = command_line_arguments();
     if (arguments.size() != 1) return fail("usage: lnkinfo.exe SHORTCUT.lnk");
-    std::wstring path = standin::to_wide(arguments[0]);
+    const std::wstring path = to_wide(arguments[0]);
 
-    standin::ComApartment apartment;
-    if (FAILED(apartment.result())) return fail("CoInitializeEx: " + standin::hresult_text(apartment.result()));
-    standin::ComPtr<IShellLinkW> link;
-    HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.out());
-    if (FAILED(result)) return fail("CoCreateInstance(ShellLink): " + standin::hresult_text(result));
-    standin::ComPtr<IPersistFile> file;
-    if (result = link->QueryInterface(IID_IPersistFile, file.out()); FAILED(result))
-        return fail("QueryInterface(IPersistFile): " + standin::hresult_text(result));
-    if (result = file->Load(path.c_str(), STGM_READ); FAILED(result))
-        return fail("cannot read " + arguments[0] + ": " + standin::hresult_text(result));
+    const ComApartment apartment;
+    if (FAILED(apartment.result())) return fail("CoInitializeEx", apartment.result());
+    const Result<ShellLink> created = create_shell_link();
+    if (!created.ok()) return fail(created.message());
+    const com_ptr<IShellLinkW>& link = created.value().link;
+    if (const HRESULT result = created.value().file->Load(path.c_str(), STGM_READ); FAILED(result))
+        return fail("cannot read " + arguments[0], result);
 
-    std::string target = target_path(*link.get());
-    std::string working_dir =
-        read_text([&](wchar_t* buffer, int size) { return link->GetWorkingDirectory(buffer, size); });
     int icon_index = 0;
-    std::string icon_location =
+    const std::string icon_location =
         read_text([&](wchar_t* buffer, int size) { return link->GetIconLocation(buffer, size, &icon_index); });
-    std::string description = read_text([&](wchar_t* buffer, int size) { return link->GetDescription(buffer, size); });
-    std::string shortcut_arguments =
-        read_text([&](wchar_t* buffer, int size) { return link->GetArguments(buffer, size); });
-
-    standin::write_stdout(
-        "{\"target\":" + json_string(target) + ",\"working_dir\":" + json_string(working_dir) +
-        ",\"icon_location\":" + json_string(icon_location) + ",\"icon_index\":" + std::to_string(icon_index) +
-        ",\"description\":" + json_string(description) + ",\"arguments\":" + json_string(shortcut_arguments) + "}\r\n");
+    const nlohmann::ordered_json shortcut = {
+        {"target", target_path(*link.get())},
+        {"working_dir", read_text([&](wchar_t* buffer, int size) { return link->GetWorkingDirectory(buffer, size); })},
+        {"icon_location", icon_location},
+        {"icon_index", icon_index},
+        {"description", read_text([&](wchar_t* buffer, int size) { return link->GetDescription(buffer, size); })},
+        {"arguments", read_text([&](wchar_t* buffer, int size) { return link->GetArguments(buffer, size); })},
+    };
+    write_stdout(shortcut.dump() + "\r\n");
     return 0;
 }
+
+}  // namespace
+}  // namespace gloamrift::standin
+
+int wmain(int, wchar_t**) { return gloamrift::standin::print_shortcut(); }

@@ -7,10 +7,10 @@
 #include <iterator>
 
 #include "console_io.h"
-#include "win_owners.h"
-#include "win_text.h"
+#include "core/unique_handle.h"
+#include "core/wide_text.h"
 
-namespace standin {
+namespace gloamrift::standin {
 namespace {
 
 struct SpecialFolder {
@@ -56,7 +56,7 @@ const SpecialFolder kSpecialFolders[] = {
 
 const KNOWNFOLDERID* find_folder_id(const std::wstring& name) {
     for (const SpecialFolder& folder : kSpecialFolders)
-        if (::CompareStringOrdinal(folder.name, -1, name.c_str(), static_cast<int>(name.size()), TRUE) == CSTR_EQUAL)
+        if (CompareStringOrdinal(folder.name, -1, name.c_str(), static_cast<int>(name.size()), TRUE) == CSTR_EQUAL)
             return &folder.id;
     return nullptr;
 }
@@ -65,11 +65,11 @@ const KNOWNFOLDERID* find_folder_id(const std::wstring& name) {
 
 Status print_known_folder(const KnownFolderQuery& query) {
     const KNOWNFOLDERID* id = find_folder_id(to_wide(query.folder_name));
-    if (!id) return {"GetFolderPath: \"" + query.folder_name + "\" is not a special folder name"};
-    UniqueCoTaskString path;
-    if (FAILED(::SHGetKnownFolderPath(*id, 0, nullptr, path.out()))) path.reset();
+    if (!id) return Status::failure("GetFolderPath: \"" + query.folder_name + "\" is not a special folder name");
+    unique_cotaskmem_string path;
+    if (FAILED(SHGetKnownFolderPath(*id, 0, nullptr, path.put()))) path.reset();
     write_stdout(to_utf8(path ? path.get() : L"") + "\r\n");
-    return {};
+    return Status::success();
 }
 
-}  // namespace standin
+}  // namespace gloamrift::standin

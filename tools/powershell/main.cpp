@@ -17,38 +17,38 @@
 #include "script_parser.h"
 #include "shortcut_writer.h"
 
+namespace gloamrift::standin {
 namespace {
 
 constexpr char kUsage[] =
     "usage: powershell.exe -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command <script>\r\n";
 
-standin::Status run(const standin::ParsedScript& script) {
+Status run(const ParsedScript& script) {
     struct Runner {
-        standin::Status operator()(const standin::ScriptError& error) const { return {error.message}; }
-        standin::Status operator()(const standin::KnownFolderQuery& query) const {
-            return standin::print_known_folder(query);
-        }
-        standin::Status operator()(const standin::ShortcutScript& shortcut) const {
-            return standin::write_shortcut(shortcut);
-        }
-        standin::Status operator()(const standin::StopScript& stop) const { return standin::stop_processes(stop); }
+        Status operator()(const ScriptError& error) const { return Status::failure(error.message); }
+        Status operator()(const KnownFolderQuery& query) const { return print_known_folder(query); }
+        Status operator()(const ShortcutScript& shortcut) const { return write_shortcut(shortcut); }
+        Status operator()(const StopScript& stop) const { return stop_processes(stop); }
     };
     return std::visit(Runner{}, script);
 }
 
-}  // namespace
-
 // The arguments come from CommandLineToArgvW, as PowerShell's own do, not from the C
 // runtime's parser, whose rules for quotes differ.
-int wmain(int, wchar_t**) {
-    std::optional<std::string> script = standin::script_from_arguments(standin::command_line_arguments());
+int run_powershell() {
+    const std::optional<std::string> script = script_from_arguments(command_line_arguments());
     if (!script) {
-        standin::write_stderr(kUsage);
+        write_stderr(kUsage);
         return 1;
     }
-    if (standin::Status status = run(standin::parse_script(*script)); !status) {
-        standin::write_stderr(status.message + "\r\n");
+    if (const Status status = run(parse_script(*script)); !status.ok()) {
+        write_stderr(status.message() + "\r\n");
         return 1;
     }
     return 0;
 }
+
+}  // namespace
+}  // namespace gloamrift::standin
+
+int wmain(int, wchar_t**) { return gloamrift::standin::run_powershell(); }

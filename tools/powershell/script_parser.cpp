@@ -5,7 +5,7 @@
 #include <tuple>
 #include <utility>
 
-namespace standin {
+namespace gloamrift::standin {
 namespace {
 
 constexpr std::string_view kFolderQueryStart = "[Environment]::GetFolderPath(";
@@ -156,4 +156,4 @@ ParsedScript parse_script(std::string_view script) {
         "stop script"};
 }
 
-}  // namespace standin
+}  // namespace gloamrift::standin

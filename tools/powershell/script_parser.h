@@ -16,7 +16,7 @@
 #include <utility>
 #include <variant>
 
-namespace standin {
+namespace gloamrift::standin {
 
 // [Environment]::GetFolderPath('{folder_name}')
 struct KnownFolderQuery {
@@ -70,4 +70,4 @@ std::pair<std::string, int> split_icon_location(std::string_view location);
 
 ParsedScript parse_script(std::string_view script);
 
-}  // namespace standin
+}  // namespace gloamrift::standin

@@ -3,13 +3,14 @@
 #include <array>
 #include <cstdint>
 
+namespace gloamrift::standin {
 namespace {
-constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 constexpr std::array<int, 256> decoding_table() {
     std::array<int, 256> table{};
     table.fill(-1);
-    for (int index = 0; index < 64; ++index) table[static_cast<unsigned char>(alphabet[index])] = index;
+    for (int index = 0; index < 64; ++index) table[static_cast<unsigned char>(kAlphabet[index])] = index;
     return table;
 }
 }  // namespace
@@ -22,10 +23,10 @@ std::string base64_encode(std::string_view bytes) {
         std::uint32_t group = static_cast<std::uint8_t>(bytes[index]) << 16;
         if (available > 1) group |= static_cast<std::uint8_t>(bytes[index + 1]) << 8;
         if (available > 2) group |= static_cast<std::uint8_t>(bytes[index + 2]);
-        text += alphabet[(group >> 18) & 63];
-        text += alphabet[(group >> 12) & 63];
-        text += available > 1 ? alphabet[(group >> 6) & 63] : '=';
-        text += available > 2 ? alphabet[group & 63] : '=';
+        text += kAlphabet[(group >> 18) & 63];
+        text += kAlphabet[(group >> 12) & 63];
+        text += available > 1 ? kAlphabet[(group >> 6) & 63] : '=';
+        text += available > 2 ? kAlphabet[group & 63] : '=';
     }
     return text;
 }
@@ -49,3 +50,5 @@ std::optional<std::string> base64_decode(std::string_view text) {
     }
     return bytes;
 }
+
+}  // namespace gloamrift::standin

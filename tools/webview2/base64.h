@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+namespace gloamrift::standin {
+
 [[nodiscard]] std::string base64_encode(std::string_view bytes);
 
 // Empty when text is not base64.
 [[nodiscard]] std::optional<std::string> base64_decode(std::string_view text);
+
+}  // namespace gloamrift::standin

@@ -1,5 +1,7 @@
 #include "browser.h"
 
+namespace gloamrift::standin {
+
 std::shared_ptr<Browser> Browser::launch(const std::wstring& profile_folder, std::vector<std::string> command,
                                          std::function<void(std::optional<std::string> error)> on_ready) {
     std::shared_ptr<UiThreadQueue> ui_thread = UiThreadQueue::create();
@@ -86,3 +88,5 @@ void Browser::on_event(const std::string& session_id, const std::string& method,
             found->second->on_popup_created(info.value("targetId", std::string()));
     }
 }
+
+}  // namespace gloamrift::standin

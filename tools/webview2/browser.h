@@ -2,10 +2,6 @@
 // Lives on the UI thread; only the start-up runs on a worker thread.
 #pragma once
 
-#include "chromium_process.h"
-#include "devtools_client.h"
-#include "ui_thread_queue.h"
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +9,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "chromium_process.h"
+#include "devtools_client.h"
+#include "ui_thread_queue.h"
+
+namespace gloamrift::standin {
 
 // What a page (one attached target) hears from the browser.
 class PageListener {
@@ -64,3 +66,5 @@ private:
     std::map<std::string, PageListener*> listeners_by_session_;
     std::map<std::string, PageListener*> listeners_by_target_;
 };
+
+}  // namespace gloamrift::standin

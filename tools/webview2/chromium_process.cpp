@@ -1,25 +1,27 @@
 #include "chromium_process.h"
 
-#include "text.h"
-#include "wine_paths.h"
-
 #include <shellapi.h>
 
 #include <charconv>
 #include <chrono>
 #include <optional>
 
+#include "core/command_line_quote.h"
+#include "core/unique_handle.h"
+#include "core/wide_text.h"
+#include "library_location.h"
+#include "wine_paths.h"
+
+namespace gloamrift::standin {
 namespace {
-constexpr char python[] = "/usr/bin/python3";
-constexpr char chromium[] = "/usr/bin/chromium";
-constexpr std::chrono::seconds startup_timeout{40};
+constexpr char kPython[] = "/usr/bin/python3";
+constexpr char kChromium[] = "/usr/bin/chromium";
+constexpr std::chrono::seconds kStartupTimeout{40};
 
 // The supervisor script travels inside this library as a resource; it is written into the
 // profile folder at each start.
 std::optional<std::string> supervisor_script() {
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&supervisor_script), &module);
+    const HMODULE module = this_library();
     HRSRC resource = FindResourceW(module, L"CHROMIUM_SUPERVISOR", MAKEINTRESOURCEW(10) /* RT_RCDATA */);
     HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
@@ -28,48 +30,27 @@ std::optional<std::string> supervisor_script() {
 }
 
 bool write_file(const std::wstring& path, const std::string& bytes) {
-    const unique_file file{
+    const unique_hfile file{
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
     DWORD written = 0;
     return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();
 }
 
-// One argument quoted for CommandLineToArgvW-style parsing, which Wine uses to rebuild the
-// argument vector of a Unix program.
-std::wstring quote_argument(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
-    std::wstring quoted = L"\"";
-    size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    quoted += L'"';
-    return quoted;
-}
-
 std::vector<std::string> split_arguments(const std::wstring& text) {
     // CommandLineToArgvW reads its first token as a program name, by other rules; give it one.
     const std::wstring command_line = L"x " + text;
     int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(command_line.c_str(), &count);
+    const unique_local_ptr<LPWSTR> arguments(CommandLineToArgvW(command_line.c_str(), &count));
     std::vector<std::string> result;
-    for (int index = 1; arguments && index < count; ++index) result.push_back(to_utf8(arguments[index]));
-    LocalFree(arguments);
+    for (int index = 1; arguments && index < count; ++index) result.push_back(to_utf8(arguments.get()[index]));
     return result;
 }
 
 bool is_unusable_port_switch(const std::string& argument) {
-    constexpr std::string_view port_switch = "--remote-debugging-port=";
-    if (!argument.starts_with(port_switch)) return false;
-    const std::string_view port = std::string_view(argument).substr(port_switch.size());
+    constexpr std::string_view kPortSwitch = "--remote-debugging-port=";
+    if (!argument.starts_with(kPortSwitch)) return false;
+    const std::string_view port = std::string_view(argument).substr(kPortSwitch.size());
     return port.empty() || port.find_first_not_of("0123456789") != std::string_view::npos;
 }
 
@@ -114,7 +95,7 @@ std::optional<std::string> read_line(SOCKET socket, std::chrono::steady_clock::d
 std::vector<std::string> chromium_command(const std::string& unix_profile_folder, const std::wstring& browser_arguments,
                                           const std::wstring& language) {
     std::vector<std::string> command = {
-        chromium,
+        kChromium,
         "--headless",
         "--no-sandbox",
         "--disable-gpu",
@@ -145,7 +126,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
     const std::optional<std::string> script = supervisor_script();
     const std::optional<std::string> unix_script = unix_path_of(script_path);
     const std::optional<std::string> unix_profile = unix_path_of(profile_folder);
-    const std::optional<std::wstring> python_program = windows_path_of(python);
+    const std::optional<std::wstring> python_program = windows_path_of(kPython);
     if (!script || !unix_script || !unix_profile || !python_program || !write_file(script_path, *script)) {
         *error = "cannot prepare the supervisor (not running under Wine?)";
         return nullptr;
@@ -157,9 +138,16 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
         return nullptr;
     }
 
-    std::wstring command_line = quote_argument(L"python3") + L" " + quote_argument(to_wide(*unix_script)) + L" " +
-                                quote_argument(to_wide(*unix_profile));
-    for (const std::string& argument : command) command_line += L" " + quote_argument(to_wide(argument));
+    // Wine rebuilds a Unix program's argument vector from the command line by the rules of
+    // CommandLineToArgvW, so the arguments are quoted as for any Windows program.
+    std::vector<CommandArgument> arguments = {{*unix_script}, {*unix_profile}};
+    for (const std::string& argument : command) arguments.push_back({argument});
+    const std::optional<std::string> command_line = build_command_line("python3", arguments);
+    if (!command_line) {
+        *error = "the Chromium command line holds a NUL character";
+        return nullptr;
+    }
+    std::wstring wide_command_line = to_wide(*command_line);
 
     // Wine starts a Unix program with the given standard handles mapped to its descriptors 0 and
     // 1; a socket is one of the few handles that have a Unix descriptor behind them. Without
@@ -174,9 +162,9 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
     startup.hStdOutput = link;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(python_program->c_str(), command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
-                        nullptr, &startup, &started)) {
-        *error = "cannot start " + std::string(python) + ": " + std::to_string(GetLastError());
+    if (!CreateProcessW(python_program->c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
+                        nullptr, nullptr, &startup, &started)) {
+        *error = "cannot start " + std::string(kPython) + ": " + std::to_string(GetLastError());
         return nullptr;
     }
     // Wine gives no handles for a Unix program; whatever came back is closed.
@@ -184,7 +172,7 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
     const unique_handle process_handle{started.hProcess};
     supervisor_end.reset();
 
-    const std::optional<std::string> line = read_line(process->supervisor_link_.get(), startup_timeout);
+    const std::optional<std::string> line = read_line(process->supervisor_link_.get(), kStartupTimeout);
     const size_t space = line ? line->find(' ') : std::string::npos;
     if (space == std::string::npos) {
         *error = "Chromium did not report its DevTools endpoint (see chromium-standin.log in the profile)";
@@ -198,3 +186,5 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::start(const std::wstring& prof
     process->endpoint_.path = line->substr(space + 1);
     return process;
 }
+
+}  // namespace gloamrift::standin

@@ -5,12 +5,14 @@
 // that connection closes: when this object goes, or when the Windows process dies.
 #pragma once
 
-#include "websocket_client.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "websocket_client.h"
+
+namespace gloamrift::standin {
 
 struct DevToolsEndpoint {
     std::uint16_t port = 0;
@@ -39,3 +41,5 @@ private:
     unique_socket supervisor_link_;
     DevToolsEndpoint endpoint_;
 };
+
+}  // namespace gloamrift::standin

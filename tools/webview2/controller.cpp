@@ -1,6 +1,9 @@
 #include "controller.h"
 
+#include "core/out_param.h"
 #include "event_handlers.h"
+
+namespace gloamrift::standin {
 
 double window_scale(HWND window) {
     const UINT dpi = window ? GetDpiForWindow(window) : 0;
@@ -101,9 +104,7 @@ HRESULT Controller::Close() {
 }
 
 HRESULT Controller::get_CoreWebView2(ICoreWebView2** web_view) {
-    if (!web_view) return E_POINTER;
-    *web_view = com_ptr<ICoreWebView2>(web_view_.get()).detach();
-    return S_OK;
+    return com_ptr<ICoreWebView2>(web_view_.get()).copy_to(web_view);
 }
 
 HRESULT Controller::get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* color) { return write_out(color, background_); }
@@ -116,3 +117,5 @@ HRESULT Controller::put_DefaultBackgroundColor(COREWEBVIEW2_COLOR color) {
     web_view_->set_background(color);
     return S_OK;
 }
+
+}  // namespace gloamrift::standin

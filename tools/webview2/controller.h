@@ -3,15 +3,14 @@
 // background, and Close closes the page.
 #pragma once
 
-#include "com_object.h"
 #include "core/com_ptr.h"
 #include "shell/webview2/api.h"
+#include "standin_object.h"
 #include "web_view.h"
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+namespace gloamrift::standin {
 
-class Controller final : public ComObject<ICoreWebView2Controller2, ICoreWebView2Controller> {
+class Controller final : public StandinObject<ICoreWebView2Controller2> {
 public:
     Controller(com_ptr<WebView> web_view, HWND parent, const RECT& bounds);
 
@@ -62,3 +61,5 @@ private:
 
 // The parent window's DPI scale (1.0 at 96 DPI).
 [[nodiscard]] double window_scale(HWND window);
+
+}  // namespace gloamrift::standin

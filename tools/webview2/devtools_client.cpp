@@ -1,7 +1,8 @@
 #include "devtools_client.h"
 
+namespace gloamrift::standin {
 namespace {
-const std::string connection_closed = "DevTools connection closed";
+const std::string kConnectionClosed = "DevTools connection closed";
 }
 
 std::unique_ptr<DevToolsClient> DevToolsClient::connect(const DevToolsEndpoint& endpoint,
@@ -41,7 +42,7 @@ void DevToolsClient::call(const std::string& method, Json params, const std::str
     if (connected)
         socket_->send_text(message.dump());
     else if (on_reply)
-        ui_thread_->post([on_reply = std::move(on_reply)] { on_reply({{}, connection_closed}); });
+        ui_thread_->post([on_reply = std::move(on_reply)] { on_reply({{}, kConnectionClosed}); });
 }
 
 void DevToolsClient::read_messages() {
@@ -87,5 +88,7 @@ void DevToolsClient::fail_pending() {
         failed.swap(pending_);
     }
     for (auto& [id, on_reply] : failed)
-        ui_thread_->post([on_reply = std::move(on_reply)] { on_reply({{}, connection_closed}); });
+        ui_thread_->post([on_reply = std::move(on_reply)] { on_reply({{}, kConnectionClosed}); });
 }
+
+}  // namespace gloamrift::standin

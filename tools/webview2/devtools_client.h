@@ -3,10 +3,6 @@
 // does the blocking receive.
 #pragma once
 
-#include "chromium_process.h"
-#include "ui_thread_queue.h"
-#include "websocket_client.h"
-
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -17,6 +13,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include "chromium_process.h"
+#include "ui_thread_queue.h"
+#include "websocket_client.h"
+
+namespace gloamrift::standin {
 
 // Keys keep their order, so results read back as the page produced them.
 using Json = nlohmann::ordered_json;
@@ -59,3 +61,5 @@ private:
     bool disconnected_ = false;
     std::thread reader_;
 };
+
+}  // namespace gloamrift::standin

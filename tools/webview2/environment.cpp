@@ -1,21 +1,21 @@
 #include "environment.h"
 
-#include "controller.h"
-#include "event_handlers.h"
-#include "core/co_task_string.h"
-#include "standin_log.h"
-#include "text.h"
-#include "web_resource.h"
-#include "web_view.h"
-#include "wine_paths.h"
-
 #include <shlobj.h>
 
 #include <filesystem>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "controller.h"
+#include "core/co_task_string.h"
+#include "core/folders.h"
+#include "core/wide_text.h"
+#include "event_handlers.h"
+#include "library_location.h"
+#include "standin_log.h"
+#include "web_resource.h"
+#include "web_view.h"
+#include "wine_paths.h"
 
+namespace gloamrift::standin {
 namespace {
 enum class ForcedFailure {
     none,
@@ -24,9 +24,7 @@ enum class ForcedFailure {
 };
 
 ForcedFailure forced_failure() {
-    wchar_t value[32] = {};
-    GetEnvironmentVariableW(L"GLOAMRIFT_WV2_STANDIN_FAIL", value, static_cast<DWORD>(std::size(value)));
-    const std::wstring_view mode = value;
+    const std::wstring mode = environment_variable(L"GLOAMRIFT_WV2_STANDIN_FAIL").value_or(L"");
     if (mode == L"environment") return ForcedFailure::environment;
     if (mode == L"controller") return ForcedFailure::controller;
     return ForcedFailure::none;
@@ -45,11 +43,7 @@ const char* failure_name(ForcedFailure failure) {
 // without one it uses "<program>.WebView2" next to the program ("setup.exe.WebView2").
 std::wstring profile_folder(const std::wstring& user_data_folder) {
     std::filesystem::path folder = user_data_folder;
-    if (folder.empty()) {
-        wchar_t program[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, program, MAX_PATH);
-        folder = std::wstring(program) + L".WebView2";
-    }
+    if (folder.empty()) folder = running_executable_path().value_or(std::wstring()) + L".WebView2";
     return (folder / L"EBWebView").wstring();
 }
 
@@ -156,3 +150,5 @@ HRESULT Environment::add_NewBrowserVersionAvailable(ICoreWebView2NewBrowserVersi
 }
 
 HRESULT Environment::remove_NewBrowserVersionAvailable(EventRegistrationToken) { return S_OK; }
+
+}  // namespace gloamrift::standin

@@ -6,15 +6,14 @@
 // both with E_FAIL and without starting Chromium for the failed step.
 #pragma once
 
-#include "browser.h"
-#include "com_object.h"
-#include "shell/webview2/api.h"
-
 #include <memory>
 #include <string>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "browser.h"
+#include "shell/webview2/api.h"
+#include "standin_object.h"
+
+namespace gloamrift::standin {
 
 // What the host passed to CreateWebViewEnvironmentWithOptionsInternal.
 struct EnvironmentRequest {
@@ -25,7 +24,7 @@ struct EnvironmentRequest {
     std::wstring target_compatible_browser_version;
 };
 
-class Environment final : public ComObject<ICoreWebView2Environment> {
+class Environment final : public StandinObject<ICoreWebView2Environment> {
 public:
     // Invokes the handler later, on this thread, with the environment or E_FAIL.
     static HRESULT create(const EnvironmentRequest& request,
@@ -48,3 +47,5 @@ private:
     std::shared_ptr<Browser> browser_;
     bool fail_controllers_;
 };
+
+}  // namespace gloamrift::standin

@@ -1,18 +1,18 @@
 // Arguments of the navigation, message and new-window events.
 #pragma once
 
-#include "com_object.h"
-#include "core/co_task_string.h"
-#include "shell/webview2/api.h"
-#include "web_resource.h"
-
 #include <optional>
 #include <string>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "core/co_task_string.h"
+#include "core/out_param.h"
+#include "shell/webview2/api.h"
+#include "standin_object.h"
+#include "web_resource.h"
 
-class NavigationStartingArgs final : public ComObject<ICoreWebView2NavigationStartingEventArgs> {
+namespace gloamrift::standin {
+
+class NavigationStartingArgs final : public StandinObject<ICoreWebView2NavigationStartingEventArgs> {
 public:
     NavigationStartingArgs(std::wstring uri, bool user_initiated, UINT64 navigation_id)
         : uri_(std::move(uri)), user_initiated_(user_initiated), navigation_id_(navigation_id) {}
@@ -41,7 +41,7 @@ private:
     BOOL cancel_ = FALSE;
 };
 
-class NavigationCompletedArgs final : public ComObject<ICoreWebView2NavigationCompletedEventArgs> {
+class NavigationCompletedArgs final : public StandinObject<ICoreWebView2NavigationCompletedEventArgs> {
 public:
     NavigationCompletedArgs(bool success, COREWEBVIEW2_WEB_ERROR_STATUS status, UINT64 navigation_id)
         : success_(success), status_(status), navigation_id_(navigation_id) {}
@@ -58,7 +58,7 @@ private:
     UINT64 navigation_id_;
 };
 
-class WebMessageReceivedArgs final : public ComObject<ICoreWebView2WebMessageReceivedEventArgs> {
+class WebMessageReceivedArgs final : public StandinObject<ICoreWebView2WebMessageReceivedEventArgs> {
 public:
     // text: the message's own text when the page posted a string.
     WebMessageReceivedArgs(std::wstring source, std::wstring json, std::optional<std::wstring> text)
@@ -83,7 +83,7 @@ private:
     std::optional<std::wstring> text_;
 };
 
-class NewWindowRequestedArgs final : public ComObject<ICoreWebView2NewWindowRequestedEventArgs> {
+class NewWindowRequestedArgs final : public StandinObject<ICoreWebView2NewWindowRequestedEventArgs> {
 public:
     NewWindowRequestedArgs(std::wstring uri, bool user_initiated)
         : uri_(std::move(uri)), user_initiated_(user_initiated) {}
@@ -107,3 +107,5 @@ private:
     bool user_initiated_;
     BOOL handled_ = FALSE;
 };
+
+}  // namespace gloamrift::standin

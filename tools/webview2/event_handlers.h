@@ -1,14 +1,13 @@
 // The handlers registered for one WebView2 event (add_X / remove_X), and raising the event.
 #pragma once
 
-#include "core/com_ptr.h"
-#include "shell/webview2/api.h"
-
 #include <utility>
 #include <vector>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "core/com_ptr.h"
+#include "shell/webview2/api.h"
+
+namespace gloamrift::standin {
 
 template <class Handler>
 class EventHandlers {
@@ -47,3 +46,5 @@ inline HRESULT accept_unraised_event(const void* handler, EventRegistrationToken
     token->value = next_token++;
     return S_OK;
 }
+
+}  // namespace gloamrift::standin

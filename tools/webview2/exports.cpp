@@ -1,34 +1,26 @@
 // The two entry points a WebView2 loader looks up in EmbeddedBrowserWebView.dll.
-#include "com_object.h"
-#include "environment.h"
-#include "core/com_ptr.h"
-#include "shell/webview2/api.h"
-
 #include <objbase.h>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "core/com_ptr.h"
+#include "core/unique_handle.h"
+#include "environment.h"
+#include "shell/webview2/api.h"
+#include "standin_object.h"
 
+namespace gloamrift::standin {
 namespace {
+
 std::wstring read_option(ICoreWebView2EnvironmentOptions* options,
                          HRESULT (STDMETHODCALLTYPE ICoreWebView2EnvironmentOptions::*getter)(LPWSTR*)) {
-    LPWSTR value = nullptr;
-    if (!options || FAILED((options->*getter)(&value)) || !value) return {};
-    std::wstring text = value;
-    CoTaskMemFree(value);
-    return text;
+    unique_cotaskmem_string value;
+    if (!options || FAILED((options->*getter)(value.put())) || !value) return {};
+    return value.get();
 }
-}  // namespace
 
-// runtime_type: 0 for an installed runtime, 1 for a fixed-version folder; the first argument's
-// meaning is unknown (every loader passes true).
-extern "C" HRESULT STDMETHODCALLTYPE
-CreateWebViewEnvironmentWithOptionsInternal(bool, int runtime_type, PCWSTR user_data_folder, IUnknown* options,
-                                            ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+HRESULT create_environment(int runtime_type, PCWSTR user_data_folder, IUnknown* options,
+                           ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
     com_ptr<ICoreWebView2EnvironmentOptions> environment_options;
-    if (options)
-        options->QueryInterface(__uuidof(ICoreWebView2EnvironmentOptions),
-                                reinterpret_cast<void**>(environment_options.put()));
+    if (options) environment_options = com_ptr<IUnknown>(options).query<ICoreWebView2EnvironmentOptions>();
 
     EnvironmentRequest request;
     request.runtime_type = runtime_type;
@@ -41,4 +33,17 @@ CreateWebViewEnvironmentWithOptionsInternal(bool, int runtime_type, PCWSTR user_
     return Environment::create(request, handler);
 }
 
-extern "C" HRESULT STDMETHODCALLTYPE DllCanUnloadNow() { return live_standin_objects == 0 ? S_OK : S_FALSE; }
+}  // namespace
+}  // namespace gloamrift::standin
+
+// runtime_type: 0 for an installed runtime, 1 for a fixed-version folder; the first argument's
+// meaning is unknown (every loader passes true).
+extern "C" HRESULT STDMETHODCALLTYPE CreateWebViewEnvironmentWithOptionsInternal(
+    bool, int runtime_type, PCWSTR user_data_folder, IUnknown* options,
+    gloamrift::ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+    return gloamrift::standin::create_environment(runtime_type, user_data_folder, options, handler);
+}
+
+extern "C" HRESULT STDMETHODCALLTYPE DllCanUnloadNow() {
+    return gloamrift::standin::live_standin_objects == 0 ? S_OK : S_FALSE;
+}

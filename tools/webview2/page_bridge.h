@@ -1,16 +1,18 @@
 // The page side of the message channel: window.chrome.webview, as the runtime offers it.
 //
 // Page -> host: postMessage(value) sends {source, json} through a DevTools binding
-// (Runtime.addBinding) named page_binding_name. Host -> page: the stand-in evaluates
-// host_delivery_function(data), which raises a "message" event with that data on
+// (Runtime.addBinding) named kPageBindingName. Host -> page: the stand-in evaluates
+// kHostDeliveryFunction(data), which raises a "message" event with that data on
 // window.chrome.webview. The script is added before any of the host's document-creation scripts,
 // so pages and host scripts always find the channel.
 #pragma once
 
-inline constexpr char page_binding_name[] = "__gloamriftStandinPost";
-inline constexpr char host_delivery_function[] = "__gloamriftStandinDeliver";
-
 #include <string>
+
+namespace gloamrift::standin {
+
+inline constexpr char kPageBindingName[] = "__gloamriftStandinPost";
+inline constexpr char kHostDeliveryFunction[] = "__gloamriftStandinDeliver";
 
 // The document-creation script that defines window.chrome.webview.
 inline std::string page_bridge_script() {
@@ -40,7 +42,9 @@ inline std::string page_bridge_script() {
     },
   });
 })();)js";
-    script.replace(script.find("BINDING"), 7, page_binding_name);
-    script.replace(script.find("DELIVERY"), 8, host_delivery_function);
+    script.replace(script.find("BINDING"), 7, kPageBindingName);
+    script.replace(script.find("DELIVERY"), 8, kHostDeliveryFunction);
     return script;
 }
+
+}  // namespace gloamrift::standin

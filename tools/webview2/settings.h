@@ -2,13 +2,13 @@
 // runtime. The web view consults IsWebMessageEnabled for the message channel.
 #pragma once
 
-#include "com_object.h"
+#include "core/out_param.h"
 #include "shell/webview2/api.h"
+#include "standin_object.h"
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+namespace gloamrift::standin {
 
-class Settings final : public ComObject<ICoreWebView2Settings> {
+class Settings final : public StandinObject<ICoreWebView2Settings> {
 public:
     [[nodiscard]] bool web_messages_enabled() const { return is_web_message_enabled_; }
 
@@ -80,3 +80,5 @@ private:
     BOOL is_zoom_control_enabled_ = TRUE;
     BOOL is_built_in_error_page_enabled_ = TRUE;
 };
+
+}  // namespace gloamrift::standin

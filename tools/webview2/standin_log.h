@@ -12,9 +12,8 @@
 
 #include "devtools_client.h"
 
-#include <string>
+namespace gloamrift::standin {
 
 void log_record(const Json& record);
 
-// The folder this library was loaded from, without a trailing backslash.
-[[nodiscard]] std::wstring library_folder();
+}  // namespace gloamrift::standin

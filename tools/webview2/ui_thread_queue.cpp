@@ -1,32 +1,27 @@
 #include "ui_thread_queue.h"
 
-#include "com_object.h"
-
 #include <utility>
 
-namespace {
-constexpr UINT work_posted = WM_APP + 1;
-constexpr wchar_t window_class[] = L"GloamriftWebView2StandinQueue";
+#include "library_location.h"
+#include "standin_object.h"
 
-HINSTANCE this_module() {
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&this_module), &module);
-    return module;
-}
+namespace gloamrift::standin {
+namespace {
+constexpr UINT kWorkPosted = WM_APP + 1;
+constexpr wchar_t kWindowClass[] = L"GloamriftWebView2StandinQueue";
 }  // namespace
 
 std::shared_ptr<UiThreadQueue> UiThreadQueue::create() {
     WNDCLASSEXW window_class_info{};
     window_class_info.cbSize = sizeof(window_class_info);
     window_class_info.lpfnWndProc = window_procedure;
-    window_class_info.hInstance = this_module();
-    window_class_info.lpszClassName = window_class;
+    window_class_info.hInstance = this_library();
+    window_class_info.lpszClassName = kWindowClass;
     if (!RegisterClassExW(&window_class_info) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
 
     std::shared_ptr<UiThreadQueue> queue{new UiThreadQueue()};
     queue->window_ =
-        CreateWindowExW(0, window_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, this_module(), nullptr);
+        CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, this_library(), nullptr);
     if (!queue->window_) return nullptr;
     SetWindowLongPtrW(queue->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(queue.get()));
     return queue;
@@ -45,7 +40,7 @@ void UiThreadQueue::post(std::function<void()> work) {
     std::lock_guard lock(mutex_);
     if (closed_) return;
     pending_.push_back(std::move(work));
-    PostMessageW(window_, work_posted, 0, 0);
+    PostMessageW(window_, kWorkPosted, 0, 0);
 }
 
 void UiThreadQueue::close() {
@@ -79,9 +74,11 @@ void UiThreadQueue::drain() {
 }
 
 LRESULT CALLBACK UiThreadQueue::window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == work_posted) {
+    if (message == kWorkPosted) {
         if (auto* queue = reinterpret_cast<UiThreadQueue*>(GetWindowLongPtrW(window, GWLP_USERDATA))) queue->drain();
         return 0;
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }
+
+}  // namespace gloamrift::standin

@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 
+namespace gloamrift::standin {
+
 class UiThreadQueue : public std::enable_shared_from_this<UiThreadQueue> {
 public:
     // Call on the UI thread. Empty when the window cannot be created.
@@ -33,3 +35,5 @@ private:
     std::deque<std::function<void()>> pending_;
     bool closed_ = false;
 };
+
+}  // namespace gloamrift::standin

@@ -1,22 +1,22 @@
 #include "web_resource.h"
 
-#include "base64.h"
-#include "core/co_task_string.h"
-#include "text.h"
-
 #include <shlwapi.h>
 
 #include <algorithm>
 #include <array>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "base64.h"
+#include "core/co_task_string.h"
+#include "core/out_param.h"
+#include "core/path_rules.h"
+#include "core/wide_text.h"
 
+namespace gloamrift::standin {
 namespace {
 // Asked for by the web view to recognise a response object of ours among the host's answers.
-constexpr GUID standin_response_iid = {0x733fbe96, 0xa995, 0x40f8, {0xb9, 0xdf, 0x5e, 0x5c, 0x27, 0xe9, 0x92, 0x4b}};
+constexpr GUID kStandinResponseIid = {0x733fbe96, 0xa995, 0x40f8, {0xb9, 0xdf, 0x5e, 0x5c, 0x27, 0xe9, 0x92, 0x4b}};
 
-const std::array<std::pair<COREWEBVIEW2_WEB_RESOURCE_CONTEXT, const char*>, 16> fetch_resource_types = {{
+const std::array<std::pair<COREWEBVIEW2_WEB_RESOURCE_CONTEXT, const char*>, 16> kFetchResourceTypes = {{
     {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT, "Document"},
     {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET, "Stylesheet"},
     {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE, "Image"},
@@ -35,10 +35,8 @@ const std::array<std::pair<COREWEBVIEW2_WEB_RESOURCE_CONTEXT, const char*>, 16> 
     {COREWEBVIEW2_WEB_RESOURCE_CONTEXT_OTHER, "Other"},
 }};
 
-bool same_name(std::wstring_view a, std::wstring_view b) {
-    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
+// HTTP header names are ASCII tokens.
+bool same_name(std::wstring_view a, std::wstring_view b) { return equal_ignoring_ascii_case(a, b); }
 
 HeaderList::const_iterator find_header(const HeaderList& headers, LPCWSTR name) {
     return std::find_if(headers.begin(), headers.end(),
@@ -193,11 +191,7 @@ HRESULT WebResourceRequest::put_Method(LPCWSTR method) {
     return S_OK;
 }
 
-HRESULT WebResourceRequest::get_Content(IStream** content) {
-    if (!content) return E_POINTER;
-    *content = com_ptr<IStream>(content_).detach();
-    return S_OK;
-}
+HRESULT WebResourceRequest::get_Content(IStream** content) { return content_.copy_to(content); }
 
 HRESULT WebResourceRequest::put_Content(IStream* content) {
     content_ = com_ptr<IStream>(content);
@@ -206,9 +200,7 @@ HRESULT WebResourceRequest::put_Content(IStream* content) {
 }
 
 HRESULT WebResourceRequest::get_Headers(ICoreWebView2HttpRequestHeaders** headers) {
-    if (!headers) return E_POINTER;
-    *headers = com_ptr<ICoreWebView2HttpRequestHeaders>(headers_.get()).detach();
-    return S_OK;
+    return com_ptr<ICoreWebView2HttpRequestHeaders>(headers_.get()).copy_to(headers);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,19 +214,19 @@ WebResourceResponse::WebResourceResponse(IStream* content, int status_code, std:
 
 WebResourceResponse* WebResourceResponse::from(ICoreWebView2WebResourceResponse* response) {
     void* ours = nullptr;
-    if (!response || FAILED(response->QueryInterface(standin_response_iid, &ours))) return nullptr;
+    if (!response || FAILED(response->QueryInterface(kStandinResponseIid, &ours))) return nullptr;
     auto* self = static_cast<WebResourceResponse*>(static_cast<ICoreWebView2WebResourceResponse*>(ours));
     self->Release();  // the caller holds its own reference
     return self;
 }
 
 HRESULT WebResourceResponse::QueryInterface(REFIID iid, void** object) {
-    if (object && iid == standin_response_iid) {
+    if (object && iid == kStandinResponseIid) {
         *object = static_cast<ICoreWebView2WebResourceResponse*>(this);
         AddRef();
         return S_OK;
     }
-    return ComObject::QueryInterface(iid, object);
+    return StandinObject::QueryInterface(iid, object);
 }
 
 Json WebResourceResponse::fulfill_params(const std::string& request_id) const {
@@ -248,11 +240,7 @@ Json WebResourceResponse::fulfill_params(const std::string& request_id) const {
     return params;
 }
 
-HRESULT WebResourceResponse::get_Content(IStream** content) {
-    if (!content) return E_POINTER;
-    *content = com_ptr<IStream>(content_).detach();
-    return S_OK;
-}
+HRESULT WebResourceResponse::get_Content(IStream** content) { return content_.copy_to(content); }
 
 HRESULT WebResourceResponse::put_Content(IStream* content) {
     content_ = com_ptr<IStream>(content);
@@ -260,16 +248,10 @@ HRESULT WebResourceResponse::put_Content(IStream* content) {
 }
 
 HRESULT WebResourceResponse::get_Headers(ICoreWebView2HttpResponseHeaders** headers) {
-    if (!headers) return E_POINTER;
-    *headers = com_ptr<ICoreWebView2HttpResponseHeaders>(headers_.get()).detach();
-    return S_OK;
+    return com_ptr<ICoreWebView2HttpResponseHeaders>(headers_.get()).copy_to(headers);
 }
 
-HRESULT WebResourceResponse::get_StatusCode(int* status_code) {
-    if (!status_code) return E_POINTER;
-    *status_code = status_code_;
-    return S_OK;
-}
+HRESULT WebResourceResponse::get_StatusCode(int* status_code) { return write_out(status_code, status_code_); }
 
 HRESULT WebResourceResponse::put_StatusCode(int status_code) {
     status_code_ = status_code;
@@ -288,15 +270,11 @@ HRESULT WebResourceResponse::put_ReasonPhrase(LPCWSTR reason_phrase) {
 // ---------------------------------------------------------------------------------------------
 
 HRESULT WebResourceRequestedArgs::get_Request(ICoreWebView2WebResourceRequest** request) {
-    if (!request) return E_POINTER;
-    *request = com_ptr<ICoreWebView2WebResourceRequest>(request_.get()).detach();
-    return S_OK;
+    return com_ptr<ICoreWebView2WebResourceRequest>(request_.get()).copy_to(request);
 }
 
 HRESULT WebResourceRequestedArgs::get_Response(ICoreWebView2WebResourceResponse** response) {
-    if (!response) return E_POINTER;
-    *response = com_ptr<ICoreWebView2WebResourceResponse>(response_.get()).detach();
-    return S_OK;
+    return com_ptr<ICoreWebView2WebResourceResponse>(response_.get()).copy_to(response);
 }
 
 HRESULT WebResourceRequestedArgs::put_Response(ICoreWebView2WebResourceResponse* response) {
@@ -310,23 +288,23 @@ HRESULT WebResourceRequestedArgs::put_Response(ICoreWebView2WebResourceResponse*
 HRESULT WebResourceRequestedArgs::GetDeferral(ICoreWebView2Deferral**) { return E_NOTIMPL; }
 
 HRESULT WebResourceRequestedArgs::get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_CONTEXT* context) {
-    if (!context) return E_POINTER;
-    *context = context_;
-    return S_OK;
+    return write_out(context, context_);
 }
 
 // ---------------------------------------------------------------------------------------------
 
 std::optional<std::string> fetch_resource_type(COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
-    for (const auto& [known, type] : fetch_resource_types) {
+    for (const auto& [known, type] : kFetchResourceTypes) {
         if (known == context) return type;
     }
     return std::nullopt;
 }
 
 COREWEBVIEW2_WEB_RESOURCE_CONTEXT resource_context(const std::string& type) {
-    for (const auto& [context, known] : fetch_resource_types) {
+    for (const auto& [context, known] : kFetchResourceTypes) {
         if (type == known) return context;
     }
     return COREWEBVIEW2_WEB_RESOURCE_CONTEXT_OTHER;
 }
+
+}  // namespace gloamrift::standin

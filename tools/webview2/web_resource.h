@@ -3,23 +3,22 @@
 // Fetch.fulfillRequest or Fetch.continueRequest.
 #pragma once
 
-#include "com_object.h"
-#include "devtools_client.h"
-#include "core/com_ptr.h"
-#include "shell/webview2/api.h"
-
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "core/com_ptr.h"
+#include "devtools_client.h"
+#include "shell/webview2/api.h"
+#include "standin_object.h"
+
+namespace gloamrift::standin {
 
 // Header names compare without regard to case; order is kept.
 using HeaderList = std::vector<std::pair<std::wstring, std::wstring>>;
 
-class RequestHeaders final : public ComObject<ICoreWebView2HttpRequestHeaders> {
+class RequestHeaders final : public StandinObject<ICoreWebView2HttpRequestHeaders> {
 public:
     explicit RequestHeaders(HeaderList headers) : headers_(std::move(headers)) {}
     [[nodiscard]] const HeaderList& list() const { return headers_; }
@@ -37,7 +36,7 @@ private:
     bool modified_ = false;
 };
 
-class ResponseHeaders final : public ComObject<ICoreWebView2HttpResponseHeaders> {
+class ResponseHeaders final : public StandinObject<ICoreWebView2HttpResponseHeaders> {
 public:
     explicit ResponseHeaders(HeaderList headers) : headers_(std::move(headers)) {}
     [[nodiscard]] const HeaderList& list() const { return headers_; }
@@ -52,7 +51,7 @@ private:
     HeaderList headers_;
 };
 
-class WebResourceRequest final : public ComObject<ICoreWebView2WebResourceRequest> {
+class WebResourceRequest final : public StandinObject<ICoreWebView2WebResourceRequest> {
 public:
     // From the request object of Fetch.requestPaused.
     explicit WebResourceRequest(const Json& request);
@@ -76,7 +75,7 @@ private:
     bool modified_ = false;
 };
 
-class WebResourceResponse final : public ComObject<ICoreWebView2WebResourceResponse> {
+class WebResourceResponse final : public StandinObject<ICoreWebView2WebResourceResponse> {
 public:
     // headers: raw "Name: value" lines, as ICoreWebView2Environment::CreateWebResourceResponse
     // takes them.
@@ -105,7 +104,7 @@ private:
     com_ptr<ResponseHeaders> headers_;
 };
 
-class WebResourceRequestedArgs final : public ComObject<ICoreWebView2WebResourceRequestedEventArgs> {
+class WebResourceRequestedArgs final : public StandinObject<ICoreWebView2WebResourceRequestedEventArgs> {
 public:
     WebResourceRequestedArgs(com_ptr<WebResourceRequest> request, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context)
         : request_(std::move(request)), context_(context) {}
@@ -130,3 +129,5 @@ private:
 [[nodiscard]] std::optional<std::string> fetch_resource_type(COREWEBVIEW2_WEB_RESOURCE_CONTEXT context);
 // And back, for a paused request ("Document", "Script", ...).
 [[nodiscard]] COREWEBVIEW2_WEB_RESOURCE_CONTEXT resource_context(const std::string& fetch_resource_type);
+
+}  // namespace gloamrift::standin

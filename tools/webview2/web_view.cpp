@@ -1,19 +1,18 @@
 #include "web_view.h"
 
-#include "base64.h"
-#include "event_args.h"
-#include "page_bridge.h"
-#include "core/co_task_string.h"
-#include "standin_log.h"
-#include "text.h"
-#include "web_resource.h"
-
 #include <algorithm>
 #include <cmath>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "base64.h"
+#include "core/co_task_string.h"
+#include "core/out_param.h"
+#include "core/wide_text.h"
+#include "event_args.h"
+#include "page_bridge.h"
+#include "standin_log.h"
+#include "web_resource.h"
 
+namespace gloamrift::standin {
 namespace {
 // JSON text for the page or the host; text that is not UTF-8 is repaired, never thrown over.
 std::string json_text(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -27,7 +26,7 @@ std::string script_result(const Json& evaluated) {
 }
 
 COREWEBVIEW2_WEB_ERROR_STATUS web_error_status(const std::string& net_error) {
-    static const std::pair<const char*, COREWEBVIEW2_WEB_ERROR_STATUS> known[] = {
+    static const std::pair<const char*, COREWEBVIEW2_WEB_ERROR_STATUS> kNetErrors[] = {
         {"net::ERR_NAME_NOT_RESOLVED", COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED},
         {"net::ERR_CONNECTION_REFUSED", COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT},
         {"net::ERR_CONNECTION_RESET", COREWEBVIEW2_WEB_ERROR_STATUS_CONNECTION_RESET},
@@ -36,7 +35,7 @@ COREWEBVIEW2_WEB_ERROR_STATUS web_error_status(const std::string& net_error) {
         {"net::ERR_ABORTED", COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED},
         {"net::ERR_INTERNET_DISCONNECTED", COREWEBVIEW2_WEB_ERROR_STATUS_DISCONNECTED},
     };
-    for (const auto& [name, status] : known) {
+    for (const auto& [name, status] : kNetErrors) {
         if (net_error == name) return status;
     }
     return COREWEBVIEW2_WEB_ERROR_STATUS_UNKNOWN;
@@ -71,7 +70,7 @@ void WebView::create(std::shared_ptr<Browser> browser, const RECT& bounds, doubl
         // bridge script goes first: the host's own scripts can rely on window.chrome.webview.
         web_view->call("Page.enable", Json::object());
         web_view->call("Runtime.enable", Json::object());
-        web_view->call("Runtime.addBinding", {{"name", page_binding_name}});
+        web_view->call("Runtime.addBinding", {{"name", kPageBindingName}});
         web_view->register_script(page_bridge_script(), {});
         web_view->set_bounds(bounds, scale);
         web_view->call("Page.bringToFront", Json::object(), [web_view, on_created](const DevToolsReply& reply) {
@@ -203,7 +202,7 @@ void WebView::complete_navigation(bool success, COREWEBVIEW2_WEB_ERROR_STATUS st
 }
 
 void WebView::on_binding_called(const Json& params) {
-    if (params.value("name", std::string()) != page_binding_name || !settings_->web_messages_enabled()) return;
+    if (params.value("name", std::string()) != kPageBindingName || !settings_->web_messages_enabled()) return;
     const Json payload = Json::parse(params.value("payload", std::string()), nullptr, false);
     if (!payload.is_object()) return;
     const std::string json = payload.value("json", std::string("null"));
@@ -396,7 +395,7 @@ HRESULT WebView::PostWebMessageAsString(LPCWSTR text) {
 }
 
 void WebView::post_to_page(const std::string& data_expression) {
-    call("Runtime.evaluate", {{"expression", std::string(host_delivery_function) + "(" + data_expression + ")"}});
+    call("Runtime.evaluate", {{"expression", std::string(kHostDeliveryFunction) + "(" + data_expression + ")"}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -584,9 +583,7 @@ HRESULT WebView::remove_WindowCloseRequested(EventRegistrationToken) { return S_
 // Everything else.
 
 HRESULT WebView::get_Settings(ICoreWebView2Settings** settings) {
-    if (!settings) return E_POINTER;
-    *settings = com_ptr<ICoreWebView2Settings>(settings_.get()).detach();
-    return S_OK;
+    return com_ptr<ICoreWebView2Settings>(settings_.get()).copy_to(settings);
 }
 
 HRESULT WebView::CallDevToolsProtocolMethod(LPCWSTR, LPCWSTR,
@@ -609,3 +606,5 @@ HRESULT WebView::RemoveHostObjectFromScript(LPCWSTR) { return E_NOTIMPL; }
 HRESULT WebView::OpenDevToolsWindow() { return E_NOTIMPL; }
 
 HRESULT WebView::get_ContainsFullScreenElement(BOOL* value) { return write_out(value, FALSE); }
+
+}  // namespace gloamrift::standin

@@ -7,13 +7,6 @@
 // target is closed when the host handles the request.
 #pragma once
 
-#include "browser.h"
-#include "com_object.h"
-#include "event_handlers.h"
-#include "settings.h"
-#include "core/com_ptr.h"
-#include "shell/webview2/api.h"
-
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,10 +14,16 @@
 #include <string>
 #include <vector>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "browser.h"
+#include "core/com_ptr.h"
+#include "event_handlers.h"
+#include "settings.h"
+#include "shell/webview2/api.h"
+#include "standin_object.h"
 
-class WebView final : public ComObject<ICoreWebView2>, private PageListener {
+namespace gloamrift::standin {
+
+class WebView final : public StandinObject<ICoreWebView2>, private PageListener {
 public:
     // Opens a page and prepares it (message channel, viewport); on_created runs later on the
     // UI thread with the web view, or with a failure and nothing.
@@ -178,3 +177,5 @@ private:
     EventHandlers<ICoreWebView2NewWindowRequestedEventHandler> new_window_requested_;
     EventHandlers<ICoreWebView2WebResourceRequestedEventHandler> web_resource_requested_;
 };
+
+}  // namespace gloamrift::standin

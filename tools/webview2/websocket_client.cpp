@@ -1,18 +1,19 @@
 #include "websocket_client.h"
 
-#include "base64.h"
-
 #include <random>
 
+#include "base64.h"
+
+namespace gloamrift::standin {
 namespace {
-constexpr std::uint8_t opcode_continuation = 0x0;
-constexpr std::uint8_t opcode_text = 0x1;
-constexpr std::uint8_t opcode_binary = 0x2;
-constexpr std::uint8_t opcode_close = 0x8;
-constexpr std::uint8_t opcode_ping = 0x9;
-constexpr std::uint8_t opcode_pong = 0xA;
-constexpr std::uint8_t final_fragment = 0x80;
-constexpr std::uint8_t masked = 0x80;
+constexpr std::uint8_t kOpcodeContinuation = 0x0;
+constexpr std::uint8_t kOpcodeText = 0x1;
+constexpr std::uint8_t kOpcodeBinary = 0x2;
+constexpr std::uint8_t kOpcodeClose = 0x8;
+constexpr std::uint8_t kOpcodePing = 0x9;
+constexpr std::uint8_t kOpcodePong = 0xA;
+constexpr std::uint8_t kFinalFragment = 0x80;
+constexpr std::uint8_t kMasked = 0x80;
 
 std::string random_bytes(size_t count) {
     static thread_local std::mt19937 generator{std::random_device{}()};
@@ -89,21 +90,21 @@ std::unique_ptr<WebSocketClient> WebSocketClient::connect(std::uint16_t port, co
 
 WebSocketClient::~WebSocketClient() { shutdown(); }
 
-bool WebSocketClient::send_text(std::string_view text) { return send_frame(opcode_text, text); }
+bool WebSocketClient::send_text(std::string_view text) { return send_frame(kOpcodeText, text); }
 
 bool WebSocketClient::send_frame(std::uint8_t opcode, std::string_view payload) {
     // Client frames are always masked.
     std::string frame;
-    frame += static_cast<char>(final_fragment | opcode);
+    frame += static_cast<char>(kFinalFragment | opcode);
     const std::uint64_t size = payload.size();
     if (size < 126) {
-        frame += static_cast<char>(masked | size);
+        frame += static_cast<char>(kMasked | size);
     } else if (size <= 0xFFFF) {
-        frame += static_cast<char>(masked | 126);
+        frame += static_cast<char>(kMasked | 126);
         frame += static_cast<char>((size >> 8) & 0xFF);
         frame += static_cast<char>(size & 0xFF);
     } else {
-        frame += static_cast<char>(masked | 127);
+        frame += static_cast<char>(kMasked | 127);
         for (int shift = 56; shift >= 0; shift -= 8) frame += static_cast<char>((size >> shift) & 0xFF);
     }
     const std::string mask = random_bytes(4);
@@ -122,7 +123,7 @@ bool WebSocketClient::read_exact(size_t count, std::string* out) {
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(socket_.get(), &readable);
-        timeval wait{0, poll_interval_ms * 1000};
+        timeval wait{0, kPollIntervalMs * 1000};
         const int ready = select(0, &readable, nullptr, nullptr, &wait);
         if (stopping_ || ready < 0) return false;
         if (ready == 0) continue;
@@ -152,7 +153,7 @@ std::optional<std::string> WebSocketClient::receive() {
             for (char byte : extended) size = (size << 8) | static_cast<std::uint8_t>(byte);
         }
         std::string mask;
-        if ((second & masked) && !read_exact(4, &mask)) return std::nullopt;
+        if ((second & kMasked) && !read_exact(4, &mask)) return std::nullopt;
         std::string payload;
         if (!read_exact(static_cast<size_t>(size), &payload)) return std::nullopt;
         if (!mask.empty())  // servers do not mask, but a masked frame is still readable
@@ -162,13 +163,13 @@ std::optional<std::string> WebSocketClient::receive() {
         }
 
         switch (opcode) {
-            case opcode_close: send_frame(opcode_close, {}); return std::nullopt;
-            case opcode_ping: send_frame(opcode_pong, payload); continue;
-            case opcode_text:
-            case opcode_binary:
-            case opcode_continuation:
+            case kOpcodeClose: send_frame(kOpcodeClose, {}); return std::nullopt;
+            case kOpcodePing: send_frame(kOpcodePong, payload); continue;
+            case kOpcodeText:
+            case kOpcodeBinary:
+            case kOpcodeContinuation:
                 message += payload;
-                if (first & final_fragment) return message;
+                if (first & kFinalFragment) return message;
                 continue;
             default:  // pong and reserved opcodes carry nothing for us
                 continue;
@@ -180,3 +181,5 @@ void WebSocketClient::shutdown() {
     stopping_ = true;
     ::shutdown(socket_.get(), SD_BOTH);
 }
+
+}  // namespace gloamrift::standin

@@ -2,9 +2,7 @@
 // Chromium DevTools protocol: text messages, fragmentation, ping and close.
 #pragma once
 
-#include <winsock2.h>  // before <windows.h>, which win32_owners.h brings
-
-#include "win32_owners.h"
+#include <winsock2.h>  // before <windows.h>, which the handle owners bring
 
 #include <atomic>
 #include <cstdint>
@@ -14,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-struct socket_traits {
-    using handle_type = SOCKET;
-    static SOCKET empty() noexcept { return INVALID_SOCKET; }
-    static void close(SOCKET socket) noexcept { closesocket(socket); }
-};
-using unique_socket = unique_owner<socket_traits>;
+#include "core/unique_handle.h"
+
+namespace gloamrift::standin {
+
+inline void close_socket(SOCKET socket) { closesocket(socket); }
+using unique_socket = unique_any<SOCKET, close_socket, INVALID_SOCKET>;
 
 // Keeps Winsock initialised while alive.
 class WinsockSession {
@@ -47,7 +45,7 @@ public:
     // Blocks for the next text message; empty once the connection is closed. One reader only.
     [[nodiscard]] std::optional<std::string> receive();
 
-    // Ends the connection; a blocked receive() returns (within poll_interval_ms).
+    // Ends the connection; a blocked receive() returns (within kPollIntervalMs).
     void shutdown();
 
 private:
@@ -57,7 +55,7 @@ private:
 
     // Under Wine, shutdown() does not wake a recv() blocked in another thread, so the reader
     // waits in short select() rounds and checks this flag between them.
-    static constexpr int poll_interval_ms = 50;
+    static constexpr int kPollIntervalMs = 50;
     std::atomic<bool> stopping_{false};
 
     WinsockSession winsock_;
@@ -65,3 +63,5 @@ private:
     std::mutex send_mutex_;
     std::string received_;  // bytes read from the socket but not yet consumed
 };
+
+}  // namespace gloamrift::standin

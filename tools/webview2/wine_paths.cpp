@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+namespace gloamrift::standin {
 namespace {
 template <class Function>
 Function wine_function(const char* name) {
@@ -31,3 +32,5 @@ std::optional<std::wstring> windows_path_of(const std::string& unix_path) {
     if (!convert) return std::nullopt;
     return take_heap_string(convert(unix_path.c_str()));
 }
+
+}  // namespace gloamrift::standin

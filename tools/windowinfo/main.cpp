@@ -10,55 +10,36 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
+
 #include <cwchar>
 #include <string>
 
+#include "console_io.h"
+#include "core/wide_text.h"
+
+namespace gloamrift::standin {
 namespace {
 
-std::string json_string(const std::wstring& text) {
-    std::string utf8(
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr),
-        '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
-                        static_cast<int>(utf8.size()), nullptr, nullptr);
-    std::string quoted = "\"";
-    for (const char c : utf8) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
+using Json = nlohmann::ordered_json;
 
 BOOL CALLBACK add_text(HWND child, LPARAM list) {
     std::wstring text(GetWindowTextLengthW(child) + 1, L'\0');
     text.resize(GetWindowTextW(child, text.data(), static_cast<int>(text.size())));
-    auto& texts = *reinterpret_cast<std::string*>(list);
-    if (!texts.empty()) texts += ',';
-    texts += json_string(text);
+    reinterpret_cast<Json*>(list)->push_back(to_utf8(text));
     return TRUE;
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
+int print_window_info(int argc, wchar_t** argv) {
     if (argc < 2 || (argc == 3 && std::wcscmp(argv[2], L"--close") != 0) || argc > 3) {
-        std::fputs("usage: windowinfo TITLE [--close]\n", stderr);
+        write_stderr("usage: windowinfo TITLE [--close]\r\n");
         return 2;
     }
     // Physical pixels, whatever the display's scale factor.
     SetProcessDPIAware();
     const HWND window = FindWindowW(nullptr, argv[1]);
     if (!window) {
-        std::fputs("no such window\n", stderr);
+        write_stderr("no such window\r\n");
         return 1;
     }
     RECT outer{}, client{}, work{};
@@ -69,16 +50,25 @@ int wmain(int argc, wchar_t** argv) {
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
     const LRESULT corner_hit = SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(outer.right - 1, outer.bottom - 1));
-    std::string texts;
+    Json texts = Json::array();
     EnumChildWindows(window, add_text, reinterpret_cast<LPARAM>(&texts));
-    std::printf(
-        "{\"style\":%lu,\"exstyle\":%lu,\"window\":[%ld,%ld,%ld,%ld],\"client\":[%ld,%ld],\"dpi\":%d,"
-        "\"work_area\":[%ld,%ld,%ld,%ld],\"foreground\":%s,\"corner_hit\":%lld,\"texts\":[%s]}\n",
-        static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)),
-        static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE)), outer.left, outer.top, outer.right,
-        outer.bottom, client.right, client.bottom, dpi, work.left, work.top, work.right, work.bottom,
-        GetForegroundWindow() == window ? "true" : "false", static_cast<long long>(corner_hit), texts.c_str());
-    std::fflush(stdout);
+    const Json info = {
+        {"style", static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE))},
+        {"exstyle", static_cast<unsigned long>(GetWindowLongW(window, GWL_EXSTYLE))},
+        {"window", {outer.left, outer.top, outer.right, outer.bottom}},
+        {"client", {client.right, client.bottom}},
+        {"dpi", dpi},
+        {"work_area", {work.left, work.top, work.right, work.bottom}},
+        {"foreground", GetForegroundWindow() == window},
+        {"corner_hit", static_cast<long long>(corner_hit)},
+        {"texts", texts},
+    };
+    write_stdout(info.dump() + "\r\n");
     if (argc == 3) PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
 }
+
+}  // namespace
+}  // namespace gloamrift::standin
+
+int wmain(int argc, wchar_t** argv) { return gloamrift::standin::print_window_info(argc, argv); }

@@ -43,10 +43,10 @@ std::wstring default_install_dir() {
 
 std::wstring saved_data_dir() { return join_path(local_app_data(), product::kGameIdentifierW); }
 
-std::optional<std::wstring> running_executable_path() {
+std::optional<std::wstring> module_path(HMODULE module) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) return std::nullopt;
         if (length < path.size()) {
             path.resize(length);
@@ -55,5 +55,7 @@ std::optional<std::wstring> running_executable_path() {
         path.resize(path.size() * 2);
     }
 }
+
+std::optional<std::wstring> running_executable_path() { return module_path(nullptr); }
 
 }  // namespace gloamrift

@@ -2,6 +2,8 @@
 // on every call; nothing is cached.
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 
@@ -19,6 +21,9 @@ std::wstring default_install_dir();
 
 // local_app_data\com.kestrune.gloamrift, where the game keeps the player's progress.
 std::wstring saved_data_dir();
+
+// The full path of the file that `module` was loaded from.
+std::optional<std::wstring> module_path(HMODULE module);
 
 // The full path of the running executable.
 std::optional<std::wstring> running_executable_path();

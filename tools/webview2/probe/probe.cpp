@@ -9,12 +9,6 @@
 // page's messages, runs scripts, handles a window.open, captures the page as PNG, lets the page
 // navigate by itself once more and quits.
 // Exit codes: 0 done, 1 a step failed, 2 timed out, 3 no runtime.
-#include "core/com_ptr.h"
-#include "shell/webview2/api.h"
-#include "shell/webview2/callback.h"
-#include "shell/webview2/loader.h"
-
-#include <shellapi.h>
 #include <shlwapi.h>
 
 #include <cstdio>
@@ -23,20 +17,26 @@
 #include <string_view>
 #include <thread>
 
-// The stand-in implements the interfaces that the installer declares.
-using namespace gloamrift;
+#include "core/com_ptr.h"
+#include "core/command_line.h"
+#include "core/unique_handle.h"
+#include "core/wide_text.h"
+#include "shell/webview2/api.h"
+#include "shell/webview2/callback.h"
+#include "shell/webview2/loader.h"
 
+namespace gloamrift::standin {
 namespace {
-constexpr wchar_t origin[] = L"https://gloamrift.setup/";
-constexpr UINT timeout_ms = 60'000;
-constexpr UINT_PTR timeout_timer = 1;
+constexpr wchar_t kOrigin[] = L"https://gloamrift.setup/";
+constexpr UINT kTimeoutMs = 60'000;
+constexpr UINT_PTR kTimeoutTimer = 1;
 
 struct SiteFile {
     const wchar_t* mime_type;
     std::string_view content;
 };
 
-const std::map<std::wstring, SiteFile> site = {
+const std::map<std::wstring, SiteFile> kSite = {
     {L"index.html",
      {L"text/html",
       "<!doctype html><html><head><meta charset=\"utf-8\"><title>Gloamrift probe</title>"
@@ -59,11 +59,7 @@ const std::map<std::wstring, SiteFile> site = {
 };
 
 void print(std::wstring_view line) {
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), text.data(), size, nullptr, nullptr);
-    text += '\n';
+    const std::string text = to_utf8(line) + '\n';
     fwrite(text.data(), 1, text.size(), stdout);
     fflush(stdout);
 }
@@ -76,9 +72,8 @@ std::wstring hex(HRESULT result) {
 
 // Takes a string the runtime allocated for us.
 std::wstring take(LPWSTR text) {
-    std::wstring value = text ? text : L"";
-    CoTaskMemFree(text);
-    return value;
+    const unique_cotaskmem_string owner(text);
+    return text ? text : L"";
 }
 
 struct Options {
@@ -90,21 +85,19 @@ struct Options {
 
 Options parse_options() {
     Options options;
-    int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int index = 1; index < count; ++index) {
-        const std::wstring_view argument = arguments[index];
-        const auto value_of = [&](std::wstring_view name) { return std::wstring(argument.substr(name.size())); };
-        if (argument == L"--check-only")
+    const ArgList arguments = process_arguments();
+    for (size_t index = 1; index < arguments.size(); ++index) {
+        const std::string_view argument = arguments[index];
+        const auto value_of = [&](std::string_view name) { return to_wide(argument.substr(name.size())); };
+        if (argument == "--check-only")
             options.check_only = true;
-        else if (argument.starts_with(L"--user-data-folder="))
-            options.user_data_folder = value_of(L"--user-data-folder=");
-        else if (argument.starts_with(L"--browser-arguments="))
-            options.browser_arguments = value_of(L"--browser-arguments=");
-        else if (argument.starts_with(L"--capture="))
-            options.capture_path = value_of(L"--capture=");
+        else if (argument.starts_with("--user-data-folder="))
+            options.user_data_folder = value_of("--user-data-folder=");
+        else if (argument.starts_with("--browser-arguments="))
+            options.browser_arguments = value_of("--browser-arguments=");
+        else if (argument.starts_with("--capture="))
+            options.capture_path = value_of("--capture=");
     }
-    LocalFree(arguments);
     return options;
 }
 
@@ -220,7 +213,7 @@ private:
                 .get(),
             &token);
 
-        web_view_->AddWebResourceRequestedFilter((std::wstring(origin) + L"*").c_str(),
+        web_view_->AddWebResourceRequestedFilter((std::wstring(kOrigin) + L"*").c_str(),
                                                  COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
         web_view_->AddScriptToExecuteOnDocumentCreated(
             L"window.__probeOrder = ['document-created'];",
@@ -228,7 +221,7 @@ private:
                                                                                                LPCWSTR id) {
                 print(L"script added: " + (SUCCEEDED(added) ? std::wstring(id) : L"failed " + hex(added)));
             }).get());
-        web_view_->Navigate((std::wstring(origin) + L"index.html").c_str());
+        web_view_->Navigate((std::wstring(kOrigin) + L"index.html").c_str());
     }
 
     void serve(ICoreWebView2WebResourceRequestedEventArgs* args) {
@@ -240,12 +233,12 @@ private:
         request->get_Method(&method);
         const std::wstring uri = take(uri_text);
 
-        std::wstring path = uri.substr(std::wstring_view(origin).size());
+        std::wstring path = uri.substr(std::wstring_view(kOrigin).size());
         path = path.substr(0, path.find_first_of(L"?#"));
-        const auto found = site.find(path);
-        const int status = found == site.end() ? 404 : 200;
-        const wchar_t* mime_type = found == site.end() ? L"text/plain" : found->second.mime_type;
-        const std::string_view body = found == site.end() ? std::string_view("not found") : found->second.content;
+        const auto found = kSite.find(path);
+        const int status = found == kSite.end() ? 404 : 200;
+        const wchar_t* mime_type = found == kSite.end() ? L"text/plain" : found->second.mime_type;
+        const std::string_view body = found == kSite.end() ? std::string_view("not found") : found->second.content;
 
         const auto content = com_ptr<IStream>::attach(
             SHCreateMemStream(reinterpret_cast<const BYTE*>(body.data()), static_cast<UINT>(body.size())));
@@ -287,7 +280,7 @@ private:
             make_callback<ICoreWebView2ExecuteScriptCompletedHandler>([this](HRESULT result, LPCWSTR value) {
                 print(L"execute script: " + hex(result) + L" " + (value ? value : L"<none>"));
                 web_view_->ExecuteScript(
-                    (L"window.open('" + std::wstring(origin) + L"popup.html'); 'opened'").c_str(),
+                    (L"window.open('" + std::wstring(kOrigin) + L"popup.html'); 'opened'").c_str(),
                     make_callback<ICoreWebView2ExecuteScriptCompletedHandler>([this](HRESULT opened, LPCWSTR value) {
                         print(L"window.open: " + hex(opened) + L" " + (value ? value : L"<none>"));
                         window_open_returned_ = true;
@@ -318,7 +311,7 @@ private:
     // The page moves on by itself; the host hears of it as of its own navigations.
     void navigate_from_the_page() {
         page_navigated_ = true;
-        web_view_->ExecuteScript((L"location.assign('" + std::wstring(origin) + L"index.html?again')").c_str(),
+        web_view_->ExecuteScript((L"location.assign('" + std::wstring(kOrigin) + L"index.html?again')").c_str(),
                                  nullptr);
     }
 
@@ -334,7 +327,7 @@ private:
 };
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_TIMER && wparam == timeout_timer) {
+    if (message == WM_TIMER && wparam == kTimeoutTimer) {
         print(L"timeout");
         PostQuitMessage(2);
         return 0;
@@ -357,9 +350,8 @@ HWND create_window() {
                            CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                            window_class.hInstance, nullptr);
 }
-}  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int run_probe() {
     const Options options = parse_options();
     const bool present = check_web_runtime();
     print(present ? L"runtime: present" : L"runtime: missing");
@@ -368,7 +360,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
     const HWND window = create_window();
-    SetTimer(window, timeout_timer, timeout_ms, nullptr);
+    SetTimer(window, kTimeoutTimer, kTimeoutMs, nullptr);
 
     int exit_code = 1;
     {
@@ -390,3 +382,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     print(L"exit: " + std::to_wstring(exit_code));
     return exit_code;
 }
+
+}  // namespace
+}  // namespace gloamrift::standin
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return gloamrift::standin::run_probe(); }

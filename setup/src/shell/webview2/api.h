@@ -485,3 +485,18 @@ __CRT_UUID_DECL(gloamrift::ICoreWebView2ExecuteScriptCompletedHandler,     0x495
 __CRT_UUID_DECL(gloamrift::ICoreWebView2CapturePreviewCompletedHandler,    0x697E05E9, 0x3D8F, 0x45FA, 0x96, 0xF4, 0x8F, 0xFE, 0x1E, 0xDE, 0xDA, 0xF5)
 __CRT_UUID_DECL(gloamrift::ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, 0xB99369F3, 0x9B11, 0x47B5, 0xBC, 0x6F, 0x8E, 0x78, 0x95, 0xFC, 0xEA, 0x17)
 // clang-format on
+
+// ---------------------------------------------------------------------------------------------
+// Interfaces that extend another, so that an object implementing the newer one also answers
+// QueryInterface for the older.
+
+#include "core/com_object.h"
+
+namespace gloamrift {
+
+template <>
+struct com_parent<ICoreWebView2Controller2> {
+    using type = ICoreWebView2Controller;
+};
+
+}  // namespace gloamrift

@@ -4,18 +4,13 @@
 
 #include "core/co_task_string.h"
 #include "core/com_object.h"
+#include "core/out_param.h"
 
 namespace gloamrift {
 
 namespace {
 // The runtime the shell needs at least; it tells the runtime which API generation we expect.
 constexpr wchar_t kTargetCompatibleBrowserVersion[] = L"86.0.616.0";
-
-HRESULT copy_bool(BOOL value, BOOL* out) {
-    if (!out) return E_POINTER;
-    *out = value;
-    return S_OK;
-}
 
 class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions, ICoreWebView2EnvironmentOptions2> {
 public:
@@ -41,7 +36,7 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_AllowSingleSignOnUsingOSPrimaryAccount(BOOL* allow) override {
-        return copy_bool(allow_single_sign_on_, allow);
+        return write_out(allow, allow_single_sign_on_);
     }
     HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL allow) override {
         allow_single_sign_on_ = allow;
@@ -49,7 +44,7 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE get_ExclusiveUserDataFolderAccess(BOOL* value) override {
-        return copy_bool(exclusive_user_data_folder_access_, value);
+        return write_out(value, exclusive_user_data_folder_access_);
     }
     HRESULT STDMETHODCALLTYPE put_ExclusiveUserDataFolderAccess(BOOL value) override {
         exclusive_user_data_folder_access_ = value;
