@@ -24,8 +24,8 @@ bool hand_over_to_temporary_copy(const ArgList& args) {
     const auto line = build_command_line(to_utf8(copy), arguments);
     if (!line) return false;
     return start_detached_process(
-               {.application = copy, .command_line = to_wide(*line), .creation_flags = DETACHED_PROCESS}) ==
-           ERROR_SUCCESS;
+               {.application = copy, .command_line = to_wide(*line), .creation_flags = DETACHED_PROCESS})
+        .ok();
 }
 
 }  // namespace gloamrift

@@ -177,12 +177,10 @@ Status start_detached(std::string_view program, const std::vector<CommandArgumen
                       const std::optional<std::wstring>& working_folder, DWORD creation_flags) {
     const Result<ChildCommand> command = child_command(program, arguments);
     if (!command.ok()) return Status::failure(command.message());
-    const DWORD error = start_detached_process({.application = command.value().application,
-                                                .command_line = command.value().command_line,
-                                                .creation_flags = creation_flags | CREATE_UNICODE_ENVIRONMENT,
-                                                .working_folder = working_folder});
-    if (error != ERROR_SUCCESS) return Status::failure(os_error_text(error));
-    return Status::success();
+    return start_detached_process({.application = command.value().application,
+                                   .command_line = command.value().command_line,
+                                   .creation_flags = creation_flags | CREATE_UNICODE_ENVIRONMENT,
+                                   .working_folder = working_folder});
 }
 
 }  // namespace gloamrift

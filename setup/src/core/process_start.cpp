@@ -1,10 +1,11 @@
 #include "core/process_start.h"
 
+#include "core/os_error.h"
 #include "core/unique_handle.h"
 
 namespace gloamrift {
 
-DWORD start_detached_process(const DetachedStart& start) {
+Status start_detached_process(const DetachedStart& start) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -14,11 +15,11 @@ DWORD start_detached_process(const DetachedStart& start) {
     if (!CreateProcessW(start.application.c_str(), command_line.data(), nullptr, nullptr, FALSE, flags,
                         const_cast<wchar_t*>(start.environment),
                         start.working_folder ? start.working_folder->c_str() : nullptr, &startup, &info)) {
-        return GetLastError();
+        return Status::failure(last_os_error_text());
     }
     unique_handle process(info.hProcess);
     unique_handle thread(info.hThread);
-    return ERROR_SUCCESS;
+    return Status::success();
 }
 
 }  // namespace gloamrift

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/status.h"
+
 namespace gloamrift {
 
 struct DetachedStart {
@@ -16,8 +18,7 @@ struct DetachedStart {
     const wchar_t* environment = nullptr;          // UTF-16 block; inherited when null
 };
 
-// Starts the process and closes its handles at once. Returns ERROR_SUCCESS or the
-// system's error code.
-DWORD start_detached_process(const DetachedStart& start);
+// Starts the process and closes its handles at once. Fails with the system's error text.
+Status start_detached_process(const DetachedStart& start);
 
 }  // namespace gloamrift

@@ -148,11 +148,12 @@ void launch_game(const std::wstring& folder) {
     const auto line = build_command_line(to_utf8(game_exe), {});
     if (!line) return;
     const std::vector<wchar_t> environment = environment_without_web_view_arguments();
-    start_detached_process({.application = game_exe,
-                            .command_line = to_wide(*line),
-                            .creation_flags = DETACHED_PROCESS,
-                            .working_folder = folder,
-                            .environment = environment.data()});
+    // A game that cannot be started is not the installer's failure: nothing is reported.
+    (void)start_detached_process({.application = game_exe,
+                                  .command_line = to_wide(*line),
+                                  .creation_flags = DETACHED_PROCESS,
+                                  .working_folder = folder,
+                                  .environment = environment.data()});
 }
 
 }  // namespace gloamrift
