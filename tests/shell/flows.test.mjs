@@ -122,8 +122,8 @@ describe('install', () => {
 describe('update and reinstall', () => {
   const folder = 'C:\\Games\\Installed Gloamrift';
   const cases = [
-    { name: 'an older version: Update, then Launch Gloamrift starts the game', recorded: '0.1.5.20',
-      heading: 'A new spell awaits', button: 'Update', paragraph: `Update Gloamrift from v0.1.5.20 to v${VERSION}.`,
+    { name: 'an older version: Update, then Launch Gloamrift starts the game', recorded: '0.1.4.9',
+      heading: 'A new spell awaits', button: 'Update', paragraph: `Update Gloamrift from v0.1.4.9 to v${VERSION}.`,
       end: '#z-launch', command: { command: 'launch', args: { dir: folder } } },
     { name: 'the same version: Reinstall, then Close', recorded: VERSION, heading: 'Already in your spellbook',
       button: 'Reinstall', paragraph: `Gloamrift v${VERSION} is already installed.`,
