@@ -2,19 +2,10 @@
 # Prepares the template Wine prefix of the shell tests at DIR: tools/wine/prefix.sh's prefix
 # (PowerShell and WebView2 stand-ins in place), with windows that Wine manages itself (on a
 # display without a window manager Wine otherwise waits 2 s for a manager that never answers
-# each time a window is hidden, so every close would take that long), and a profile whose
-# desktop and documents are its own (a new prefix links them to the host's home folder, which
-# every prefix would share).
+# each time a window is hidden, so every close would take that long).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 "$repo/tools/wine/prefix.sh" "$1"
 export WINEPREFIX=$(realpath "$1") WINEDEBUG=-all
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
 wineserver -w
-profile=$WINEPREFIX/drive_c/users/$(id -un)
-for name in Desktop Documents Downloads Music Pictures Videos; do
-  if [ -L "$profile/$name" ]; then
-    rm "$profile/$name"
-    mkdir "$profile/$name"
-  fi
-done

@@ -4,7 +4,7 @@ import json
 import os
 import unittest
 
-from tests.wine.harness import OUT, PROFILE, USER, PrefixTestCase
+from tests.wine.harness import OUT, PROFILE, PrefixTestCase
 
 STANDIN_POWERSHELL = OUT / "tools" / "powershell" / "powershell.exe"
 LNKINFO = OUT / "tools" / "lnkinfo.exe"
@@ -16,19 +16,14 @@ DESKTOP_LINK = DESKTOP + r"\Gloamrift.lnk"
 
 
 class StandinTestCase(PrefixTestCase):
-    """A prefix in which PowerShell is the test stand-in and the desktop is a folder of the
-    prefix (a new prefix links it to the host's home folder, which every prefix shares)."""
+    """A prefix in which PowerShell is the test stand-in (tools/wine/prefix.sh gives every
+    prefix a desktop of its own)."""
 
     @classmethod
     def setUpClass(cls):
         if not (STANDIN_POWERSHELL.exists() and LNKINFO.exists()):
             raise unittest.SkipTest("the PowerShell stand-in and lnkinfo are not built")
         super().setUpClass()
-        profile = cls.prefix.root / "drive_c" / "users" / USER
-        for name in ("Desktop", "Documents", "Downloads"):
-            if (profile / name).is_symlink():
-                (profile / name).unlink()
-                (profile / name).mkdir()
 
     def shortcut(self, windows_path):
         """The shortcut's properties as lnkinfo reads them through the shell."""
