@@ -39,9 +39,9 @@ async function assertInstalled(prefix, folder, shortcuts) {
   for (const link of [START_LINK, DESKTOP_LINK]) assert.equal(prefix.exists(link), shortcuts.includes(link), link);
 }
 
-// How long after the page sent its last command the installer was gone.
+// How long after the click that sent the page's last command the installer was gone.
 function msSinceLastCommand(pages, exit) {
-  return exit.at - pages.sentAt.at(-1);
+  return exit.at - pages.endClickedAt;
 }
 
 describe('install', () => {
@@ -80,7 +80,7 @@ describe('install', () => {
     await pages.clickToEnd('#z-close');
     const exit = await setup.ended();
     assert.equal(exit.code, 0);
-    assert.deepEqual(pages.commands.at(-1), { command: 'quit', args: {} });
+    assert.deepEqual(prefix.hostCommands().at(-1), { command: 'quit', args: {} });
     assert.ok(msSinceLastCommand(pages, exit) < 1500, `ended ${msSinceLastCommand(pages, exit)} ms after quit`);
     assert.deepEqual(prefix.processes(REMOVAL), [], 'quit without an uninstall removes nothing');
     assert.deepEqual(prefix.logLines(), [firstLine(), 'opening UI', 'building window', 'window ok',
@@ -150,7 +150,7 @@ describe('update and reinstall', () => {
       await pages.clickToEnd(c.end);
       const exit = await setup.ended();
       assert.equal(exit.code, 0);
-      assert.deepEqual(pages.commands.at(-1), c.command);
+      assert.deepEqual(prefix.hostCommands().at(-1), c.command);
       assert.ok(msSinceLastCommand(pages, exit) < 1500, `ended ${msSinceLastCommand(pages, exit)} ms after the command`);
       if (c.command.command === 'launch') {
         await waitForWindow('Gloamrift');

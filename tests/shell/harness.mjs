@@ -241,6 +241,14 @@ export class Prefix {
     rmSync(this.logPath, { force: true });
   }
 
+  // The commands the host was sent, as { command, args }, from the stand-in runtime's record
+  // of every page message: unlike the DevTools observation of SetupPages, it also holds a
+  // command that ends the installer (and with it the browser) at once.
+  hostCommands() {
+    return this.standinLog('web_message').map((r) => JSON.parse(r.json))
+      .filter((m) => m && m.kind === 'invoke').map((m) => ({ command: m.command, args: m.args }));
+  }
+
   // The records the stand-in runtime wrote, optionally only those of one event.
   standinLog(event) {
     let text = '';
@@ -371,7 +379,6 @@ export class SetupPages {
     this.browser = browser;
     this.page = page;
     this.commands = [];
-    this.sentAt = [];  // when each command was sent (Date.now())
   }
 
   async observe() {
@@ -381,7 +388,6 @@ export class SetupPages {
       const message = JSON.parse(JSON.parse(payload).json);
       if (message.kind !== 'invoke') return;
       this.commands.push({ command: message.command, args: message.args });
-      this.sentAt.push(Date.now());
     });
     // Once start-up is over, so that its get_state is not among the commands.
     await this.page.waitForFunction(() => window.__setup);
@@ -416,6 +422,7 @@ export class SetupPages {
   // Clicks a control that ends the installer: the page may go away before the click has
   // been confirmed.
   async clickToEnd(selector) {
+    this.endClickedAt = Date.now();
     await this.page.click(selector, { noWaitAfter: true }).catch((error) => {
       if (!/closed|disconnected/i.test(error.message)) throw error;
     });

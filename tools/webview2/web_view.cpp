@@ -206,6 +206,9 @@ void WebView::on_binding_called(const Json& params) {
     const Json payload = Json::parse(params.value("payload", std::string()), nullptr, false);
     if (!payload.is_object()) return;
     const std::string json = payload.value("json", std::string("null"));
+    // Recorded before the host hears of it: a message that ends the host (quit, launch) is on
+    // record even though the browser goes with the host a moment later.
+    log_record({{"event", "web_message"}, {"json", json}});
     const Json message = Json::parse(json, nullptr, false);
     std::optional<std::wstring> text;
     if (message.is_string()) text = to_wide(message.get<std::string>());
