@@ -56,6 +56,9 @@
     S.pg = pg;
     for (const page of $$('.pg')) page.classList.toggle('on', page.dataset.pg === pg);
     renderSteps();
+    // The page that appears takes the focus at its heading: a screen reader announces it, and
+    // Tab goes on to the page's first control rather than staying on the page that left.
+    $(`.pg[data-pg="${pg}"] h2`).focus({ preventScroll: true });
   }
 
   function stepLabel(pg) {
@@ -63,32 +66,46 @@
   }
 
   // The pills are kept and updated in place, so that their classes change rather than the
-  // elements, and the pill transitions can play.
+  // elements, and the pill transitions can play. The badge is drawn for the eye; a screen
+  // reader hears the step's label, whether it is done, and which step is current.
   function renderSteps() {
     const flow = FLOW[S.mode] || [];
     const list = $('#steps');
     if (list.children.length !== flow.length) {
       list.replaceChildren(...flow.map(() => {
         const item = document.createElement('li');
-        item.append(document.createElement('i'), document.createElement('span'));
+        const badge = document.createElement('i');
+        badge.setAttribute('aria-hidden', 'true');
+        const state = document.createElement('span');
+        state.className = 'unseen';
+        item.append(badge, document.createElement('span'), state);
         return item;
       }));
     }
     const at = flow.indexOf(S.pg);
     flow.forEach((pg, k) => {
-      const item = list.children[k];
+      const [badge, label, state] = list.children[k].children;
       const done = at >= 0 && k < at;
-      item.className = k === at ? 'on' : done ? 'did' : '';
-      item.firstChild.textContent = done ? '✓' : String(k + 1);
-      item.lastChild.textContent = stepLabel(pg);
+      list.children[k].className = k === at ? 'on' : done ? 'did' : '';
+      if (k === at) list.children[k].setAttribute('aria-current', 'step');
+      else list.children[k].removeAttribute('aria-current');
+      badge.textContent = done ? '✓' : String(k + 1);
+      label.textContent = stepLabel(pg);
+      state.textContent = done ? ' (done)' : '';
     });
   }
 
+  // The label is a polite live region, so a screen reader hears each new stage; the
+  // percentage is only in the bar's value, which is read when asked for, not on every tick.
   function setPct(pct, label) {
     S.pct = pct;
     $('#fill').style.width = `${pct}%`;
-    $('#p-pct').textContent = `${Math.round(pct)}%`;
+    const shown = `${Math.round(pct)}%`;
+    $('#p-pct').textContent = shown;
     if (typeof label === 'string' && label !== '') $('#p-label').textContent = label;
+    const bar = $('.bar');
+    bar.setAttribute('aria-valuenow', String(Math.round(pct)));
+    bar.setAttribute('aria-valuetext', `${shown}, ${$('#p-label').textContent}`);
   }
 
   // Long folder paths end in the product folder, which is the part worth seeing.
@@ -198,6 +215,12 @@
       if (S.pg !== 'progress') leave('quit');
     });
     $('#wmin').addEventListener('click', () => host.minimize());
+    // Escape is the shown page's Cancel or Back; pages without one ignore it.
+    document.addEventListener('keydown', (event) => {
+      if (event.key !== 'Escape' || event.repeat) return;
+      const button = $('.pg.on [data-esc]');
+      if (button) button.click();
+    });
     // The web view's own menu is only useful where there is text to copy or edit.
     document.addEventListener('contextmenu', (event) => {
       const inText = event.target instanceof Element && event.target.closest('.scroll, input');

@@ -157,7 +157,7 @@ describe('install flow', () => {
       await ui.click('#browse');
       assert.deepEqual(await ui.waitForCall('pick_dir', n), { current: raw });
       await ui.answer('pick_dir', answer);
-      await ui.page.waitForTimeout(50);
+      await ui.idle();
       assert.equal(await ui.page.inputValue('#dir'), expected, `answer ${JSON.stringify(answer)}`);
     }
   });

@@ -111,6 +111,22 @@ export class SetupPage {
     }, name);
   }
 
+  // Resolves once the fonts are in and no transition runs (the endless decorative animations
+  // aside): the page looks as it will stay.
+  async settled() {
+    await this.page.evaluate(() => document.fonts.ready);
+    await this.page.waitForFunction(() => document.getAnimations()
+      .every((a) => !(a instanceof CSSTransition) || a.playState !== 'running'));
+  }
+
+  // Resolves once the page has drawn a frame and run the tasks queued before it: whatever the
+  // last step set off (answers, timers of zero delay, frame callbacks) has had its turn.
+  idle() {
+    return this.page.evaluate(() => new Promise((resolve) => {
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+    }));
+  }
+
   shown() {
     return this.page.evaluate(() => Array.from(document.querySelectorAll('.pg.on'), (el) => el.dataset.pg));
   }
@@ -135,14 +151,16 @@ export class SetupPage {
 // Runs fn with a fresh page. bridge: a SetupState for the scripted bridge (null holds
 // get_state back), or undefined to leave the page to mock.js. motion: 'reduce' (the
 // default, which keeps software rendering quick) or 'no-preference' for the full motion.
+// forcedColors: 'active' to emulate the system's high-contrast mode.
 // Page errors, unhandled rejections and console errors fail the test.
 export function uiTest(env, name, options, fn) {
   test(name, async () => {
-    const { bridge, query = '', dpr = 1, clock = false, init, motion = 'reduce' } = options;
+    const { bridge, query = '', dpr = 1, clock = false, init, motion = 'reduce', forcedColors = 'none' } = options;
     const context = await env.browser.newContext({
       viewport: { width: 960, height: 600 },
       deviceScaleFactor: dpr,
       reducedMotion: motion,
+      forcedColors,
     });
     const page = await context.newPage();
     const errors = [];
@@ -158,8 +176,8 @@ export function uiTest(env, name, options, fn) {
       const ui = new SetupPage(page, errors);
       if (bridge !== null && !clock) await page.waitForFunction(() => window.__setup);
       await fn(ui);
-      // Let anything the last step started settle before judging the page's health.
-      if (!clock) await page.waitForTimeout(50);
+      // Let anything the last step started run before judging the page's health.
+      if (!clock) await ui.idle();
       assert.deepEqual(errors, []);
     } finally {
       await context.close();

@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")"
 
-if [ ! -d node_modules/playwright-core ]; then
+if [ ! -d node_modules/playwright-core ] || [ ! -d node_modules/@axe-core/playwright ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
 
