@@ -95,17 +95,19 @@
     });
   }
 
-  // The label is a polite live region, so a screen reader hears each new stage; the
-  // percentage is only in the bar's value, which is read when asked for, not on every tick.
+  // The label is a polite live region, so a screen reader hears each new stage; it is only
+  // rewritten when the stage changes, as every rewrite is announced. The percentage is in
+  // the bar's value, read when asked for, not on every tick.
   function setPct(pct, label) {
     S.pct = pct;
     $('#fill').style.width = `${pct}%`;
     const shown = `${Math.round(pct)}%`;
     $('#p-pct').textContent = shown;
-    if (typeof label === 'string' && label !== '') $('#p-label').textContent = label;
+    const stage = $('#p-label');
+    if (typeof label === 'string' && label !== '' && label !== stage.textContent) stage.textContent = label;
     const bar = $('.bar');
     bar.setAttribute('aria-valuenow', String(Math.round(pct)));
-    bar.setAttribute('aria-valuetext', `${shown}, ${$('#p-label').textContent}`);
+    bar.setAttribute('aria-valuetext', `${shown}, ${stage.textContent}`);
   }
 
   // Long folder paths end in the product folder, which is the part worth seeing.

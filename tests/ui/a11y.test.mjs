@@ -55,6 +55,18 @@ describe('page semantics', () => {
     assert.equal((await bar())['aria-valuetext'], '50%, Binding the cards', 'a report without label keeps it');
     assert.equal(await ui.page.getAttribute('#p-label', 'aria-live'), 'polite');
 
+    // The live label is rewritten, and so announced, only when the stage changes.
+    await ui.page.evaluate(() => {
+      window.__rewrites = [];
+      new MutationObserver(() => window.__rewrites.push(document.querySelector('#p-label').textContent))
+        .observe(document.querySelector('#p-label'), { childList: true, characterData: true, subtree: true });
+    });
+    for (const [pct, label] of [[51, 'Binding the cards'], [52, 'Binding the cards'], [60, 'Awakening the Starborn']]) {
+      await ui.emit('progress', { pct, label });
+    }
+    await ui.idle();
+    assert.deepEqual(await ui.page.evaluate(() => window.__rewrites), ['Awakening the Starborn']);
+
     await ui.fail('install', 'Couldn\'t write the game');
     await ui.onPage('error');
     assert.deepEqual(await ui.page.getByRole('alert').allTextContents(), ['Couldn\'t write the game']);
