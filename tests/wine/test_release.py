@@ -2,11 +2,13 @@
 and described by a winget manifest set whose switches and names are what the signed installer
 really does under Wine."""
 import hashlib
+import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 from pathlib import Path
 
@@ -20,33 +22,72 @@ import pe_compare  # noqa: E402
 PACKAGE = REPO / "tools/release/package.py"
 PASSWORD = "throwaway-7f3a-password"
 INSTALLER_URL = "https://downloads.example/gloamrift/Gloamrift-Setup.exe"
-CODE_SIGNING = "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n"
+USAGES = {"signer": "codeSigning", "tsa": "critical,timeStamping"}
+TSA_CONFIG = """[tsa]
+default_tsa = throwaway
+[throwaway]
+serial = tsa.serial
+signer_cert = tsa.pem
+signer_key = tsa.key
+signer_digest = sha256
+default_policy = 1.2.3.4.1
+digests = sha256
+ess_cert_id_alg = sha256
+"""
 
 
-def openssl(*args, cwd):
-    subprocess.run(["openssl", *args], cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def openssl(*args, cwd, stdin=None):
+    subprocess.run(["openssl", *args], cwd=cwd, check=True, input=stdin, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
 
 
-def make_certificate(folder):
-    """A throwaway CA and a code-signing certificate that it issued, packed with its key into
-    signer.p12 under PASSWORD (kept in password.txt)."""
+def make_certificates(folder):
+    """A throwaway CA and two certificates that it issued: one for code signing, packed with its
+    key into signer.p12 under PASSWORD (kept in password.txt), and one for a time-stamp server."""
     (folder / "password.txt").write_text(PASSWORD + "\n")
-    (folder / "code-signing.ext").write_text(CODE_SIGNING)
     openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
             "-subj", "/CN=Gloamrift Test CA", cwd=folder)
-    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", "signer.key", "-out", "signer.csr",
-            "-subj", "/CN=Gloamrift Test Publisher", cwd=folder)
-    openssl("x509", "-req", "-in", "signer.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-            "-out", "signer.pem", "-days", "2", "-extfile", "code-signing.ext", cwd=folder)
+    for name, usage in USAGES.items():
+        (folder / f"{name}.ext").write_text(f"basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
+                                            f"extendedKeyUsage={usage}\n")
+        openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", f"{name}.key", "-out", f"{name}.csr",
+                "-subj", f"/CN=Gloamrift Test {name}", cwd=folder)
+        openssl("x509", "-req", "-in", f"{name}.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+                "-out", f"{name}.pem", "-days", "2", "-extfile", f"{name}.ext", cwd=folder)
     openssl("pkcs12", "-export", "-in", "signer.pem", "-inkey", "signer.key", "-certfile", "ca.pem",
             "-out", "signer.p12", "-passout", "file:password.txt", cwd=folder)
+    (folder / "tsa.cnf").write_text(TSA_CONFIG)
+    (folder / "tsa.serial").write_text("01\n")
+
+
+def start_time_stamp_server(folder):
+    """An RFC 3161 time-stamp server on 127.0.0.1 that answers through `openssl ts -reply`."""
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def do_POST(self):
+            query = self.rfile.read(int(self.headers["Content-Length"]))
+            (folder / "tsa.query").write_bytes(query)
+            openssl("ts", "-reply", "-config", "tsa.cnf", "-queryfile", "tsa.query", "-out", "tsa.reply", cwd=folder)
+            reply = (folder / "tsa.reply").read_bytes()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/timestamp-reply")
+            self.send_header("Content-Length", str(len(reply)))
+            self.end_headers()
+            self.wfile.write(reply)
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
 
 
 def verify(path, ca):
-    """osslsigncode's verdict on a file's signature: (passed, output)."""
-    result = subprocess.run(["osslsigncode", "verify", "-CAfile", str(ca), "-in", str(path)], stdout=subprocess.PIPE,
-                            stderr=subprocess.STDOUT, text=True, errors="replace")
-    return result.returncode == 0 and "Signature verification: ok" in result.stdout, result.stdout
+    """osslsigncode's verdict on a file's signature and its time stamp: (passed, output)."""
+    result = subprocess.run(["osslsigncode", "verify", "-CAfile", str(ca), "-TSA-CAfile", str(ca), "-in", str(path)],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
+    verdicts = ("\nSignature verification: ok", "\nTimestamp Server Signature verification: ok")
+    return result.returncode == 0 and all(v in result.stdout for v in verdicts), result.stdout
 
 
 def windows_path(path):
@@ -58,7 +99,10 @@ class ReleaseTest(PrefixTestCase):
     def setUpClass(cls):
         super().setUpClass()
         cls.scratch = Path(tempfile.mkdtemp(prefix="gloamrift-release-"))
-        make_certificate(cls.scratch)
+        cls.addClassCleanup(shutil.rmtree, cls.scratch, ignore_errors=True)
+        make_certificates(cls.scratch)
+        cls.time_stamp_server = start_time_stamp_server(cls.scratch)
+        cls.addClassCleanup(cls.time_stamp_server.shutdown)
         # osslsigncode is reached through a stand-in on PATH that records its arguments.
         tools = cls.scratch / "tools"
         tools.mkdir()
@@ -70,7 +114,8 @@ class ReleaseTest(PrefixTestCase):
         cls.path = f"{tools}:{os.environ['PATH']}"
         cls.release = cls.scratch / "release"
         cls.signing = cls.package(cls.release, SIGN_PFX=cls.scratch / "signer.p12",
-                                  SIGN_PASSWORD_FILE=cls.scratch / "password.txt", INSTALLER_URL=INSTALLER_URL)
+                                  SIGN_PASSWORD_FILE=cls.scratch / "password.txt", INSTALLER_URL=INSTALLER_URL,
+                                  SIGN_TIMESTAMP_URL="http://127.0.0.1:%d/" % cls.time_stamp_server.server_port)
         if cls.signing.returncode != 0:
             raise AssertionError(f"the signed release failed:\n{cls.signing.stderr}")
         cls.signed = cls.release / SETUP_EXE.name
@@ -78,11 +123,6 @@ class ReleaseTest(PrefixTestCase):
         for path in (cls.release / "winget").rglob("*.yaml"):
             manifest = yaml.safe_load(path.read_text(encoding="utf-8"))
             cls.manifests[manifest["ManifestType"]] = manifest
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.scratch, ignore_errors=True)
-        super().tearDownClass()
 
     @classmethod
     def package(cls, out, **settings):
@@ -174,7 +214,7 @@ class ReleaseTest(PrefixTestCase):
         out = self.scratch / "unsigned"
         result = self.package(out)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertEqual([line for line in result.stdout.splitlines() if "unsigned" in line],
+        self.assertEqual([line for line in result.stdout.splitlines() if "SIGN_" in line],
                          ["No certificate given (SIGN_PFX): the installer is released unsigned."])
         self.assertSameFile(out / SETUP_EXE.name, SETUP_EXE)
         self.assertTrue((out / "SHA256SUMS").is_file())
