@@ -9,6 +9,7 @@ packages="
   wine wine64 xvfb xauth xdotool
   librsvg2-bin webp icoutils
   nsis time clang-format
+  osslsigncode openssl python3-yaml
   chromium
 "
 

@@ -101,6 +101,13 @@ class Prefix:
         """Runs one command line through the prefix's cmd.exe."""
         return self.run("cmd", "/c", command, timeout=timeout)
 
+    def run_batch(self, *lines):
+        """Runs the lines as a batch file through cmd.exe, which hands each command line to the
+        program as it is written; returns the batch's exit code."""
+        batch = self.unix(TEMP) / "run-test.cmd"
+        batch.write_bytes(("\r\n".join(["@echo off", *lines, "exit /b %ERRORLEVEL%"]) + "\r\n").encode())
+        return self.cmd(TEMP + r"\run-test.cmd").returncode
+
     def wait_for_server(self):
         subprocess.run(["wineserver", "-w"], env=self.env)
 

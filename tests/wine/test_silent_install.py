@@ -56,22 +56,16 @@ class SilentInstallTest(PrefixTestCase):
         self.assertSameFile(root / "Uninstall Gloamrift.exe", SETUP_EXE)
         self.assertFalse((root / "Gloamrift.exe.new").exists())
 
-    def run_batch(self, *lines):
-        """Runs the lines as a batch file through cmd.exe; returns its exit code."""
-        batch = self.prefix.unix(TEMP) / "run-test.cmd"
-        batch.write_bytes(("\r\n".join(["@echo off", *lines, "exit /b %ERRORLEVEL%"]) + "\r\n").encode())
-        return self.prefix.cmd(TEMP + r"\run-test.cmd").returncode
-
     def test_default_folder_comes_from_local_app_data(self):
         self.assertEqual(self.prefix.setup("/S"), 0)
         self.assertInstalled(DEFAULT_DIR)
         self.assertEqual(self.prefix.log_lines(), [first_line("/S"), installed_line(DEFAULT_DIR)])
 
     def test_local_app_data_is_taken_as_it_is_and_temp_stands_in_without_it(self):
-        self.assertEqual(self.run_batch(r"set LOCALAPPDATA=C:\Elsewhere", f'"{SETUP_WINDOWS_PATH}" /S'), 0)
+        self.assertEqual(self.prefix.run_batch(r"set LOCALAPPDATA=C:\Elsewhere", f'"{SETUP_WINDOWS_PATH}" /S'), 0)
         self.assertInstalled(r"C:\Elsewhere\Programs\Gloamrift")
         self.prefix.reg_delete_key()
-        self.assertEqual(self.run_batch("set LOCALAPPDATA=", f'"{SETUP_WINDOWS_PATH}" /S'), 0)
+        self.assertEqual(self.prefix.run_batch("set LOCALAPPDATA=", f'"{SETUP_WINDOWS_PATH}" /S'), 0)
         self.assertInstalled(TEMP + r"\Programs\Gloamrift")
         self.assertEqual(self.prefix.log_lines()[-1], installed_line(TEMP + r"\Programs\Gloamrift"))
 
