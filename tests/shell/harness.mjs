@@ -144,8 +144,9 @@ export class Prefix {
       }
     }
     await waitFor(() => helpers().length === 0, { what: 'the stand-in\'s Chromium to end' });
-    // Wine's last writes into the prefix may still land while it is removed: retry on ENOTEMPTY.
-    rmSync(join(this.root, '..'), { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    // Nothing of the prefix may still write into it while it is removed.
+    await waitFor(() => this.processes(/./).length === 0, { what: 'every process of the prefix to end' });
+    rmSync(join(this.root, '..'), { recursive: true, force: true });
   }
 
   // -- running programs ---------------------------------------------------------------
@@ -345,9 +346,12 @@ export async function pressKeys(id, keys) {
   await run('xdotool', ['key', keys]);
 }
 
-// What Windows tells about a top-level window found by its exact title (tools/windowinfo).
-export async function windowInfo(prefix, title, { close = false } = {}) {
-  const result = await prefix.wine(WINDOW_INFO, [title, ...(close ? ['--close'] : [])]);
+// What Windows tells about a top-level window found by its exact title (tools/windowinfo);
+// `close` then sends it the system's close command, `restore` brings it back from the taskbar,
+// `move: [dx, dy]` moves it.
+export async function windowInfo(prefix, title, { close = false, restore = false, move = null } = {}) {
+  const action = close ? ['--close'] : restore ? ['--restore'] : move ? ['--move', ...move.map(String)] : [];
+  const result = await prefix.wine(WINDOW_INFO, [title, ...action]);
   if (result.code !== 0) throw new Error(`windowinfo "${title}": ${result.stderr}`);
   return JSON.parse(result.stdout);
 }

@@ -157,15 +157,16 @@ TEST(WindowRules, BrowserArgumentsAndDataFolder) {
         std::optional<std::wstring> port, additional;
         std::wstring arguments;
         bool debug_folder;
+        bool browser_tools;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt, base, false},
-        {L"9222", std::nullopt, base + L" --remote-debugging-port=9222 --remote-allow-origins=*", true},
-        {L"", std::nullopt, base + L" --remote-debugging-port= --remote-allow-origins=*", true},
-        {std::nullopt, L"--lang=de", base + L" --lang=de", true},
-        {L"9222", L"--lang=de", base + L" --remote-debugging-port=9222 --remote-allow-origins=*", true},
-        {broken, L"--lang=de", base + L" --lang=de", true},  // an invalid port counts as unset
-        {std::nullopt, broken, base, false},
+        {std::nullopt, std::nullopt, base, false, false},
+        {L"9222", std::nullopt, base + L" --remote-debugging-port=9222 --remote-allow-origins=*", true, true},
+        {L"", std::nullopt, base + L" --remote-debugging-port= --remote-allow-origins=*", true, true},
+        {std::nullopt, L"--lang=de", base + L" --lang=de", true, false},
+        {L"9222", L"--lang=de", base + L" --remote-debugging-port=9222 --remote-allow-origins=*", true, true},
+        {broken, L"--lang=de", base + L" --lang=de", true, false},  // an invalid port counts as unset
+        {std::nullopt, broken, base, false, false},
     };
     for (const Case& c : cases) {
         const WebViewOptions options = choose_web_view_options(c.port, c.additional, temp);
@@ -173,6 +174,7 @@ TEST(WindowRules, BrowserArgumentsAndDataFolder) {
         EXPECT_EQ(options.data_folder,
                   c.debug_folder ? L"C:\\Temp\\GloamriftSetup-webview-debug" : L"C:\\Temp\\GloamriftSetup-webview");
         EXPECT_EQ(options.extra.has_value(), c.debug_folder);
+        EXPECT_EQ(options.browser_tools, c.browser_tools);
     }
 }
 

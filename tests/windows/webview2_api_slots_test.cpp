@@ -178,6 +178,12 @@ TEST(WebView2Slots, Settings) {
                   SLOT(ICoreWebView2Settings, put_IsBuiltInErrorPageEnabled, 20)});
 }
 
+TEST(WebView2Slots, Settings2And3) {
+    expect_slots({SLOT(ICoreWebView2Settings2, get_UserAgent, 21), SLOT(ICoreWebView2Settings2, put_UserAgent, 22),
+                  SLOT(ICoreWebView2Settings3, get_AreBrowserAcceleratorKeysEnabled, 23),
+                  SLOT(ICoreWebView2Settings3, put_AreBrowserAcceleratorKeysEnabled, 24)});
+}
+
 TEST(WebView2Slots, WebMessageReceivedEventArgs) {
     expect_slots({SLOT(ICoreWebView2WebMessageReceivedEventArgs, get_Source, 3),
                   SLOT(ICoreWebView2WebMessageReceivedEventArgs, get_WebMessageAsJson, 4),
@@ -299,6 +305,8 @@ TEST(WebView2InterfaceIds, MatchTheRuntime) {
     EXPECT_EQ(text_of(__uuidof(ICoreWebView2NewWindowRequestedEventHandler)),
               L"{D4C185FE-C81C-4989-97AF-2D3FA7AB5651}");
     EXPECT_EQ(text_of(__uuidof(ICoreWebView2Settings)), L"{E562E4F0-D7FA-43AC-8D71-C05150499F00}");
+    EXPECT_EQ(text_of(__uuidof(ICoreWebView2Settings2)), L"{EE9A0F68-F46C-4E32-AC23-EF8CAC224D2A}");
+    EXPECT_EQ(text_of(__uuidof(ICoreWebView2Settings3)), L"{FDB5AB74-AF33-4854-84F0-0A631DEB5EBA}");
     EXPECT_EQ(text_of(__uuidof(ICoreWebView2WebMessageReceivedEventArgs)), L"{0F99A40C-E962-4207-9E92-E3D542EFF849}");
     EXPECT_EQ(text_of(__uuidof(ICoreWebView2WebMessageReceivedEventHandler)),
               L"{57213F19-00E6-49FA-8E07-898EA01ECBD2}");

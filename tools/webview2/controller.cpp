@@ -2,6 +2,7 @@
 
 #include "core/out_param.h"
 #include "event_handlers.h"
+#include "standin_log.h"
 
 namespace gloamrift::standin {
 
@@ -56,7 +57,11 @@ HRESULT Controller::SetBoundsAndZoomFactor(RECT bounds, double zoom) {
     return put_Bounds(bounds);
 }
 
-HRESULT Controller::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) { return usable(); }
+HRESULT Controller::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
+    if (const HRESULT state = usable(); FAILED(state)) return state;
+    log_record({{"event", "controller_call"}, {"method", "MoveFocus"}, {"reason", static_cast<int>(reason)}});
+    return S_OK;
+}
 
 HRESULT Controller::add_MoveFocusRequested(ICoreWebView2MoveFocusRequestedEventHandler* handler,
                                            EventRegistrationToken* token) {
@@ -92,7 +97,11 @@ HRESULT Controller::put_ParentWindow(HWND parent) {
     return S_OK;
 }
 
-HRESULT Controller::NotifyParentWindowPositionChanged() { return usable(); }
+HRESULT Controller::NotifyParentWindowPositionChanged() {
+    if (const HRESULT state = usable(); FAILED(state)) return state;
+    log_record({{"event", "controller_call"}, {"method", "NotifyParentWindowPositionChanged"}});
+    return S_OK;
+}
 
 HRESULT Controller::Close() {
     if (GetCurrentThreadId() != ui_thread_id_) return RPC_E_WRONG_THREAD;

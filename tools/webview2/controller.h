@@ -1,6 +1,7 @@
 // ICoreWebView2Controller2: the window side of a web view. There is no window to show under
 // Wine; bounds become the headless page's viewport, the background colour its default
-// background, and Close closes the page.
+// background, and Close closes the page. MoveFocus and NotifyParentWindowPositionChanged have
+// nothing to act on; they are recorded ("controller_call": method, reason) for the tests.
 #pragma once
 
 #include "core/com_ptr.h"

@@ -17,16 +17,11 @@
 
 namespace gloamrift::standin {
 namespace {
-enum class ForcedFailure {
-    none,
-    environment,
-    controller,
-};
-
 ForcedFailure forced_failure() {
     const std::wstring mode = environment_variable(L"GLOAMRIFT_WV2_STANDIN_FAIL").value_or(L"");
     if (mode == L"environment") return ForcedFailure::environment;
     if (mode == L"controller") return ForcedFailure::controller;
+    if (mode == L"controller-hang") return ForcedFailure::controller_hang;
     return ForcedFailure::none;
 }
 
@@ -34,6 +29,7 @@ const char* failure_name(ForcedFailure failure) {
     switch (failure) {
         case ForcedFailure::environment: return "environment";
         case ForcedFailure::controller: return "controller";
+        case ForcedFailure::controller_hang: return "controller-hang";
         case ForcedFailure::none: break;
     }
     return "none";
@@ -97,8 +93,7 @@ HRESULT Environment::create(const EnvironmentRequest& request,
                 on_created->Invoke(S_OK, created.get());
         });
     if (!browser) return E_FAIL;
-    *environment =
-        com_ptr<Environment>::attach(new Environment(std::move(browser), failure == ForcedFailure::controller));
+    *environment = com_ptr<Environment>::attach(new Environment(std::move(browser), failure));
     return S_OK;
 }
 
@@ -106,7 +101,8 @@ HRESULT Environment::CreateCoreWebView2Controller(HWND parent,
                                                   ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) {
     if (!handler) return E_POINTER;
     const com_ptr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> on_created{handler};
-    if (fail_controllers_) {
+    if (forced_failure_ == ForcedFailure::controller_hang) return S_OK;
+    if (forced_failure_ == ForcedFailure::controller) {
         browser_->ui_thread()->post([on_created] {
             log_record({{"event", "controller"}, {"result", static_cast<long>(E_FAIL)}});
             on_created->Invoke(E_FAIL, nullptr);

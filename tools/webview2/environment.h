@@ -3,7 +3,8 @@
 //
 // GLOAMRIFT_WV2_STANDIN_FAIL makes creation fail on purpose, for hosts' failure paths:
 // "environment" fails the environment's completion handler, "controller" every controller's,
-// both with E_FAIL and without starting Chromium for the failed step.
+// both with E_FAIL and without starting Chromium for the failed step; "controller-hang" never
+// completes a controller, as a runtime that is slow to make the web view.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,14 @@
 #include "standin_object.h"
 
 namespace gloamrift::standin {
+
+// GLOAMRIFT_WV2_STANDIN_FAIL's value.
+enum class ForcedFailure {
+    none,
+    environment,
+    controller,
+    controller_hang,
+};
 
 // What the host passed to CreateWebViewEnvironmentWithOptionsInternal.
 struct EnvironmentRequest {
@@ -41,11 +50,11 @@ public:
     HRESULT STDMETHODCALLTYPE remove_NewBrowserVersionAvailable(EventRegistrationToken token) override;
 
 private:
-    Environment(std::shared_ptr<Browser> browser, bool fail_controllers)
-        : browser_(std::move(browser)), fail_controllers_(fail_controllers) {}
+    Environment(std::shared_ptr<Browser> browser, ForcedFailure forced_failure)
+        : browser_(std::move(browser)), forced_failure_(forced_failure) {}
 
     std::shared_ptr<Browser> browser_;
-    bool fail_controllers_;
+    ForcedFailure forced_failure_;
 };
 
 }  // namespace gloamrift::standin

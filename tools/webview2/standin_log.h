@@ -8,6 +8,9 @@
 //   "page":               error (Chromium refused to open the controller's page)
 //   "controller":         result (HRESULT as a number)
 //   "console":            level, text (the page's console output and uncaught exceptions)
+//   "web_message":        json (every message the page posted to the host)
+//   "setting":            name, value (each settings switch the host put)
+//   "controller_call":    method ("MoveFocus" with reason, "NotifyParentWindowPositionChanged")
 #pragma once
 
 #include "devtools_client.h"

@@ -55,6 +55,9 @@ Status build_setup_window(SetupWindow& window, WebViewHost& host, CommandBridge&
     log_line("building window");
     Status built = window.create(title);
     if (built.ok()) built = host.create(options, [&bridge](PageCall call) { bridge.dispatch(std::move(call)); });
+    // Closed by the user while the web view was being made: neither built nor failed; the run
+    // loop ends at once with the close's exit code.
+    if (built.ok() && !window.handle()) return built;
     log_line(built.ok() ? std::string("window ok") : "window build failed: " + built.message());
     return built;
 }

@@ -29,9 +29,14 @@ namespace gloamrift {
 // worker still running when the window has closed holds only this and the window's channel,
 // never the window, the host or the bridge. The host is called only by tasks that the channel
 // runs on the UI thread while the window is open.
-class CommandBridge::Pipelines {
+class CommandBridge::Pipelines : public std::enable_shared_from_this<Pipelines> {
 public:
     Pipelines(std::shared_ptr<UiChannel> channel, WebViewHost& host) : channel_(std::move(channel)), host_(&host) {}
+
+    // UI thread. One pipeline at a time: from its start until its reply has gone to the page.
+    // False when one is under way already.
+    bool claim();
+    void release() { under_way_ = false; }
 
     // Worker thread: each runs its pipeline to the end and replies to call `id`.
     void install(long long id, const std::wstring& folder, bool desktop, bool startmenu);
@@ -49,7 +54,14 @@ private:
     WebViewHost* const host_;
     mutable std::mutex pending_removal_lock_;
     std::optional<std::wstring> pending_removal_;
+    bool under_way_ = false;  // UI thread only
 };
+
+bool CommandBridge::Pipelines::claim() {
+    if (under_way_) return false;
+    under_way_ = true;
+    return true;
+}
 
 void CommandBridge::Pipelines::install(long long id, const std::wstring& folder, bool desktop, bool startmenu) {
     const Status status = install_game(folder, {.desktop = desktop, .startmenu = startmenu}, Pacing::kPaced,
@@ -71,8 +83,9 @@ ProgressSink CommandBridge::Pipelines::progress_sink() {
 }
 
 void CommandBridge::Pipelines::reply(long long id, bool ok, std::string message) {
-    channel_->post([host = host_, id, ok, message = std::move(message)] {
-        ok ? host->resolve(id, nullptr) : host->reject(id, message);
+    channel_->post([self = shared_from_this(), id, ok, message = std::move(message)] {
+        self->release();
+        ok ? self->host_->resolve(id, nullptr) : self->host_->reject(id, message);
     });
 }
 
@@ -88,8 +101,12 @@ std::optional<std::wstring> CommandBridge::Pipelines::pending_removal() const {
 
 namespace {
 
-// The system folder picker; absent when cancelled or when the dialog cannot be shown.
-std::optional<std::wstring> show_folder_picker(const std::wstring& start_folder) {
+constexpr char kPipelineUnderWay[] =
+    "An install or uninstall is already running. Wait until it has finished, then try again.";
+
+// The system folder picker, modal to `owner`; absent when cancelled or when the dialog cannot be
+// shown.
+std::optional<std::wstring> show_folder_picker(HWND owner, const std::wstring& start_folder) {
     com_ptr<IFileOpenDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
                                 reinterpret_cast<void**>(dialog.put()))) ||
@@ -108,7 +125,7 @@ std::optional<std::wstring> show_folder_picker(const std::wstring& start_folder)
             dialog->SetFolder(folder.get());
         }
     }
-    if (FAILED(dialog->Show(nullptr))) return std::nullopt;  // cancelled, or could not be shown
+    if (FAILED(dialog->Show(owner))) return std::nullopt;  // cancelled, or could not be shown
     com_ptr<IShellItem> chosen;
     if (FAILED(dialog->GetResult(chosen.put())) || !chosen) return std::nullopt;
     unique_cotaskmem_string path;
@@ -179,13 +196,19 @@ void CommandBridge::uninstall(const PageCall& call) {
 }
 
 void CommandBridge::start_worker(long long id, WorkerThreads::Work work) {
-    if (const Status started = workers_.start(std::move(work)); !started.ok()) host_.reject(id, started.message());
+    // A second pipeline would work on the same folder and record as the first.
+    if (!pipelines_->claim()) return host_.reject(id, kPipelineUnderWay);
+    if (const Status started = workers_.start(std::move(work)); !started.ok()) {
+        pipelines_->release();
+        host_.reject(id, started.message());
+    }
 }
 
 void CommandBridge::pick_dir(const PageCall& call) {
     const auto current = string_argument(call.args, call.command, "current");
     if (!current.ok()) return host_.reject(call.id, current.message());
-    const auto chosen = show_folder_picker(picker_start_folder<wchar_t>(to_wide(current.value())));
+    // Owned by the window, so that the page takes no clicks (a second Browse, Close) meanwhile.
+    const auto chosen = show_folder_picker(window_.handle(), picker_start_folder<wchar_t>(to_wide(current.value())));
     host_.resolve(call.id, chosen ? nlohmann::ordered_json(to_utf8(picked_install_folder<wchar_t>(*chosen)))
                                   : nlohmann::ordered_json(nullptr));
 }

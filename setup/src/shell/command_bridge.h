@@ -1,7 +1,8 @@
 // The six commands that the pages call (get_state, install, uninstall, pick_dir, launch,
 // quit) and the progress event they receive. The pipelines run on worker threads that the
-// bridge owns; their progress and results come back to the UI thread, in the order they were
-// reported, through the window's channel.
+// bridge owns, one pipeline at a time (a second install or uninstall is rejected); their progress
+// and results come back to the UI thread, in the order they were reported, through the window's
+// channel.
 #pragma once
 
 #include <memory>

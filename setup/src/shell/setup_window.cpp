@@ -24,10 +24,20 @@ void become_dpi_aware() {
 void release_screen_dc(HDC screen) { ReleaseDC(nullptr, screen); }
 using unique_screen_dc = unique_any<HDC, release_screen_dc, nullptr>;
 
-unsigned primary_monitor_dpi() {
+unsigned system_dpi() {
     const unique_screen_dc screen(GetDC(nullptr));
     const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 96;
     return dpi > 0 ? static_cast<unsigned>(dpi) : 96;
+}
+
+// The scale of the monitor the window is on, where the system tells it per monitor (Windows 10
+// 1607 and later); else the system's.
+unsigned window_dpi(HWND window) {
+    using GetDpiFn = UINT(WINAPI*)(HWND);
+    const auto get_dpi = reinterpret_cast<GetDpiFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = get_dpi ? get_dpi(window) : 0;
+    return dpi ? dpi : system_dpi();
 }
 
 HICON load_product_icon() {
@@ -58,14 +68,16 @@ Status SetupWindow::create(const std::wstring& title) {
 
     RECT work_area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);  // the primary monitor's
-    const WindowRect rect = centred_window(work_area.left, work_area.top, work_area.right - work_area.left,
-                                           work_area.bottom - work_area.top, primary_monitor_dpi());
     // A caption style keeps the system's shadow and minimise; WM_NCCALCSIZE below removes
-    // the visible frame. No WS_THICKFRAME (resizing) and no WS_MAXIMIZEBOX.
-    window_ = CreateWindowExW(0, kWindowClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                              rect.x, rect.y, rect.width, rect.height, nullptr, nullptr, instance, this);
+    // the visible frame. No WS_THICKFRAME (resizing) and no WS_MAXIMIZEBOX. Created hidden on
+    // the primary monitor, then sized at that monitor's scale.
+    window_ =
+        CreateWindowExW(0, kWindowClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                        work_area.left, work_area.top, kWindowWidth, kWindowHeight, nullptr, nullptr, instance, this);
     if (!window_) return Status::failure(last_os_error_text());
     channel_->open(window_);
+    const WindowRect rect = centred_window(work_area.left, work_area.top, work_area.right - work_area.left,
+                                           work_area.bottom - work_area.top, window_dpi(window_));
     const MARGINS shadow{0, 0, 0, 1};
     DwmExtendFrameIntoClientArea(window_, &shadow);
     SetWindowPos(window_, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_FRAMECHANGED);
@@ -117,6 +129,13 @@ LRESULT SetupWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
         case WM_SIZE:
             if (on_resize_) on_resize_();
             return 0;
+        case WM_SETFOCUS:
+            if (on_focus_) on_focus_();
+            return 0;
+        case WM_MOVE:
+        case WM_MOVING:
+            if (on_move_) on_move_();
+            break;
         case WM_DPICHANGED: {
             const RECT* suggested = reinterpret_cast<RECT*>(lparam);
             SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,

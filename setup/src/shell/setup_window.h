@@ -1,5 +1,5 @@
-// The frameless setup window: no title bar or border but the system's shadow, fixed size,
-// centred on the primary monitor, in the pages' background colour. It owns its HWND and the
+// The frameless setup window: no title bar or border but the system's shadow, fixed size at
+// the scale of its monitor, centred on the primary monitor, in the pages' background colour. It owns its HWND and the
 // channel through which other threads hand work to the UI thread.
 #pragma once
 
@@ -39,6 +39,13 @@ public:
     // Called on the UI thread whenever the client area changes size.
     void on_resize(std::function<void()> handler) { on_resize_ = std::move(handler); }
 
+    // Called on the UI thread whenever the window takes the keyboard focus; activation (a
+    // click, Alt+Tab) gives it the focus.
+    void on_focus(std::function<void()> handler) { on_focus_ = std::move(handler); }
+
+    // Called on the UI thread while the window moves and once it has moved.
+    void on_move(std::function<void()> handler) { on_move_ = std::move(handler); }
+
     // For other threads: tasks posted here run on the UI thread until the window is destroyed.
     const std::shared_ptr<UiChannel>& ui_channel() const { return channel_; }
 
@@ -58,6 +65,8 @@ private:
     unique_hicon icon_;
     int exit_code_ = 0;
     std::function<void()> on_resize_;
+    std::function<void()> on_focus_;
+    std::function<void()> on_move_;
     std::shared_ptr<UiChannel> channel_;
 };
 

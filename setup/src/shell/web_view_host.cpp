@@ -24,7 +24,11 @@ std::string hresult_text(HRESULT result) { return os_error_text(static_cast<DWOR
 
 }  // namespace
 
-WebViewHost::~WebViewHost() { window_.on_resize(nullptr); }
+WebViewHost::~WebViewHost() {
+    window_.on_resize(nullptr);
+    window_.on_focus(nullptr);
+    window_.on_move(nullptr);
+}
 
 Status WebViewHost::create(const WebViewOptions& options, CallHandler on_call) {
     on_call_ = std::move(on_call);
@@ -42,10 +46,11 @@ Status WebViewHost::create(const WebViewOptions& options, CallHandler on_call) {
     };
 
     const auto on_controller = make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
-        [this, creation, finish](HRESULT result, ICoreWebView2Controller* controller) {
+        [this, creation, finish, browser_tools = options.browser_tools](HRESULT result,
+                                                                        ICoreWebView2Controller* controller) {
             if (creation->done) return;
             const HRESULT outcome = controller ? result : (FAILED(result) ? result : E_FAIL);
-            if (SUCCEEDED(outcome)) configure(controller);
+            if (SUCCEEDED(outcome)) configure(controller, browser_tools);
             finish(outcome);
         });
     const auto on_environment = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
@@ -63,17 +68,23 @@ Status WebViewHost::create(const WebViewOptions& options, CallHandler on_call) {
 
     // The runtime answers through the message queue of this thread.
     MSG message;
-    while (!creation->done && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (!creation->done) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));  // the run loop's to take
+        if (got <= 0) break;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
     const HRESULT outcome = creation->outcome;
     creation->done = true;
+    // Closed by the user (Alt+F4, the taskbar) before the web view was ready; the runtime may
+    // have answered E_ABORT for the window that went.
+    if (!window_.handle()) return Status::success();
     if (FAILED(outcome) || !web_view_) return Status::failure(hresult_text(FAILED(outcome) ? outcome : E_FAIL));
     return Status::success();
 }
 
-void WebViewHost::configure(ICoreWebView2Controller* controller) {
+void WebViewHost::configure(ICoreWebView2Controller* controller, bool browser_tools) {
     controller_ = com_ptr<ICoreWebView2Controller>(controller);
     if (FAILED(controller->get_CoreWebView2(web_view_.put())) || !web_view_) return;
 
@@ -82,17 +93,8 @@ void WebViewHost::configure(ICoreWebView2Controller* controller) {
     }
     controller->put_Bounds(window_.client_rect());
     controller->put_IsVisible(TRUE);
-    window_.on_resize([this] {
-        if (controller_) controller_->put_Bounds(window_.client_rect());
-    });
-
-    com_ptr<ICoreWebView2Settings> settings;
-    if (SUCCEEDED(web_view_->get_Settings(settings.put())) && settings) {
-        settings->put_IsStatusBarEnabled(FALSE);
-        settings->put_AreHostObjectsAllowed(FALSE);
-        settings->put_IsZoomControlEnabled(FALSE);
-        settings->put_AreDefaultScriptDialogsEnabled(FALSE);
-    }
+    follow_window();
+    apply_settings(browser_tools);
 
     EventRegistrationToken token{};
     // Only the embedded pages are shown: any other address and any new window are refused.
@@ -127,6 +129,33 @@ void WebViewHost::configure(ICoreWebView2Controller* controller) {
         &token);
     web_view_->AddScriptToExecuteOnDocumentCreated(kHostBridgeScript, nullptr);
     web_view_->Navigate((std::wstring(kPageOriginW) + L"/index.html").c_str());
+}
+
+void WebViewHost::follow_window() {
+    window_.on_resize([this] { controller_->put_Bounds(window_.client_rect()); });
+    // The keyboard reaches the page only through the web view's own focus: without it, Tab,
+    // Enter and Space do nothing until the user clicks into the page.
+    window_.on_focus([this] { controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC); });
+    if (GetFocus() == window_.handle()) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+    // Popups, tooltips and the screen reader's idea of where the page is follow the window.
+    window_.on_move([this] { controller_->NotifyParentWindowPositionChanged(); });
+}
+
+void WebViewHost::apply_settings(bool browser_tools) {
+    com_ptr<ICoreWebView2Settings> settings;
+    if (FAILED(web_view_->get_Settings(settings.put())) || !settings) return;
+    settings->put_IsStatusBarEnabled(FALSE);
+    settings->put_AreHostObjectsAllowed(FALSE);
+    settings->put_IsZoomControlEnabled(FALSE);
+    settings->put_AreDefaultScriptDialogsEnabled(FALSE);
+    // A reload (F5, Ctrl+R, the context menu) would drop the page's state and a running
+    // pipeline's reply; the menu has no switch for its reload and inspect entries alone, so it
+    // goes whole. All of these stay when a debug port is asked for.
+    settings->put_AreDevToolsEnabled(browser_tools);
+    settings->put_AreDefaultContextMenusEnabled(browser_tools);
+    if (const auto settings3 = settings.query<ICoreWebView2Settings3>()) {
+        settings3->put_AreBrowserAcceleratorKeysEnabled(browser_tools);
+    }
 }
 
 void WebViewHost::serve_page_file(ICoreWebView2WebResourceRequestedEventArgs* args) {

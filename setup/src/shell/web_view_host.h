@@ -32,7 +32,8 @@ public:
     ~WebViewHost();
 
     // Creates the web view in the window and loads index.html, pumping window messages until
-    // the web view exists. Fails with the system's text for the runtime's error.
+    // the web view exists. Fails with the system's text for the runtime's error. A window closed
+    // meanwhile is no failure: the run loop then ends at once, as for any close.
     Status create(const WebViewOptions& options, CallHandler on_call);
 
     // Replies to a page call (UI thread). Object keys keep their order.
@@ -43,7 +44,9 @@ public:
     void emit(const std::string& event, const std::string& payload_json);
 
 private:
-    void configure(ICoreWebView2Controller* controller);
+    void configure(ICoreWebView2Controller* controller, bool browser_tools);
+    void follow_window();
+    void apply_settings(bool browser_tools);
     void serve_page_file(ICoreWebView2WebResourceRequestedEventArgs* args);
     void receive(ICoreWebView2WebMessageReceivedEventArgs* args);
     void post_json(const nlohmann::ordered_json& message);

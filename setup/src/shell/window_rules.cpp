@@ -29,7 +29,8 @@ WebViewOptions choose_web_view_options(const std::optional<std::wstring>& debug_
                                        const std::optional<std::wstring>& additional_arguments,
                                        const std::wstring& temp_folder) {
     std::optional<std::wstring> extra;
-    if (debug_port && is_valid_utf16(*debug_port)) {
+    const bool debugging = debug_port && is_valid_utf16(*debug_port);
+    if (debugging) {
         extra = std::wstring(kDefaultBrowserArguments) + L" --remote-debugging-port=" + *debug_port +
                 L" --remote-allow-origins=*";
     } else if (additional_arguments && is_valid_utf16(*additional_arguments)) {
@@ -38,7 +39,7 @@ WebViewOptions choose_web_view_options(const std::optional<std::wstring>& debug_
     if (!extra)
         return {std::wstring(kDefaultBrowserArguments), join_path(temp_folder, L"GloamriftSetup-webview"),
                 std::nullopt};
-    return {*extra, join_path(temp_folder, L"GloamriftSetup-webview-debug"), extra};
+    return {*extra, join_path(temp_folder, L"GloamriftSetup-webview-debug"), extra, debugging};
 }
 
 }  // namespace gloamrift

@@ -24,11 +24,14 @@ struct WebViewOptions {
     std::wstring browser_arguments;     // what the web view is started with
     std::wstring data_folder;           // its user-data folder
     std::optional<std::wstring> extra;  // the program's own arguments, when in force (logged)
+    // The browser's own keys (reload, find, developer tools), its context menu and developer
+    // tools stay on: only when a debug port is asked for, where debugging is the point.
+    bool browser_tools = false;
 };
 
 // GLOAMRIFT_DEBUG_PORT wins over WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS; either one moves the
-// data folder to "GloamriftSetup-webview-debug". A value that is not valid UTF-16 counts as
-// unset.
+// data folder to "GloamriftSetup-webview-debug"; the debug port also keeps the browser's tools.
+// A value that is not valid UTF-16 counts as unset.
 WebViewOptions choose_web_view_options(const std::optional<std::wstring>& debug_port,
                                        const std::optional<std::wstring>& additional_arguments,
                                        const std::wstring& temp_folder);

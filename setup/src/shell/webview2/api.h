@@ -320,6 +320,18 @@ struct ICoreWebView2Settings : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE put_IsBuiltInErrorPageEnabled(BOOL enabled) = 0;
 };
 
+struct ICoreWebView2Settings2 : ICoreWebView2Settings {
+    virtual HRESULT STDMETHODCALLTYPE get_UserAgent(LPWSTR* userAgent) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_UserAgent(LPCWSTR userAgent) = 0;
+};
+
+// FALSE turns off the keys of browser features (reload, find, print, zoom, developer tools),
+// not those of moving and editing.
+struct ICoreWebView2Settings3 : ICoreWebView2Settings2 {
+    virtual HRESULT STDMETHODCALLTYPE get_AreBrowserAcceleratorKeysEnabled(BOOL* enabled) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_AreBrowserAcceleratorKeysEnabled(BOOL enabled) = 0;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Event arguments.
 
@@ -465,6 +477,8 @@ __CRT_UUID_DECL(gloamrift::ICoreWebView2Controller,               0x4D00C0D1, 0x
 __CRT_UUID_DECL(gloamrift::ICoreWebView2Controller2,              0xC979903E, 0xD4CA, 0x4228, 0x92, 0xEB, 0x47, 0xEE, 0x3F, 0xA9, 0x6E, 0xAB)
 __CRT_UUID_DECL(gloamrift::ICoreWebView2,                         0x76ECEACB, 0x0462, 0x4D94, 0xAC, 0x83, 0x42, 0x3A, 0x67, 0x93, 0x77, 0x5E)
 __CRT_UUID_DECL(gloamrift::ICoreWebView2Settings,                 0xE562E4F0, 0xD7FA, 0x43AC, 0x8D, 0x71, 0xC0, 0x51, 0x50, 0x49, 0x9F, 0x00)
+__CRT_UUID_DECL(gloamrift::ICoreWebView2Settings2,                0xEE9A0F68, 0xF46C, 0x4E32, 0xAC, 0x23, 0xEF, 0x8C, 0xAC, 0x22, 0x4D, 0x2A)
+__CRT_UUID_DECL(gloamrift::ICoreWebView2Settings3,                0xFDB5AB74, 0xAF33, 0x4854, 0x84, 0xF0, 0x0A, 0x63, 0x1D, 0xEB, 0x5E, 0xBA)
 __CRT_UUID_DECL(gloamrift::ICoreWebView2WebMessageReceivedEventArgs,   0x0F99A40C, 0xE962, 0x4207, 0x9E, 0x92, 0xE3, 0xD5, 0x42, 0xEF, 0xF8, 0x49)
 __CRT_UUID_DECL(gloamrift::ICoreWebView2NavigationCompletedEventArgs,  0x30D68B7D, 0x20D9, 0x4752, 0xA9, 0xCA, 0xEC, 0x84, 0x48, 0xFB, 0xB5, 0xC1)
 __CRT_UUID_DECL(gloamrift::ICoreWebView2NavigationStartingEventArgs,   0x5B495469, 0xE119, 0x438A, 0x9B, 0x18, 0x76, 0x04, 0xF2, 0x5F, 0x2E, 0x49)
@@ -497,6 +511,16 @@ namespace gloamrift {
 template <>
 struct com_parent<ICoreWebView2Controller2> {
     using type = ICoreWebView2Controller;
+};
+
+template <>
+struct com_parent<ICoreWebView2Settings2> {
+    using type = ICoreWebView2Settings;
+};
+
+template <>
+struct com_parent<ICoreWebView2Settings3> {
+    using type = ICoreWebView2Settings2;
 };
 
 }  // namespace gloamrift
