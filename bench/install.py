@@ -10,7 +10,8 @@ install: the fixed costs (the 0.4 s pause of stopping the game and the PowerShel
 the shortcuts) apart from the install's own work.
 
 Targets: our install without its fixed costs at most half the NSIS time; the payload
-write (staging file written and flushed, moved into place) within 1.3 x the dd time.
+write (staging file written, checked and flushed, moved into place) within 1.3 x the dd
+time; the peak resident memory of our silent install within 1.5 x the NSIS peer's.
 Usage: bench/install.py [ROUNDS]
 """
 import json
@@ -111,6 +112,7 @@ def main():
     print(f"peak memory (MiB): ours {memory['ours']:.0f}, NSIS {memory['nsis']:.0f}")
     print(f"ratio ours (own work) / NSIS:   {ours_own / median(runs['nsis']):.2f}   (target <= 0.50)")
     print(f"ratio payload write / dd:       {phase['payload'] / median(runs['dd']):.2f}   (target <= 1.30)")
+    print(f"ratio peak memory ours / NSIS:  {memory['ours'] / memory['nsis']:.2f}   (target <= 1.50)")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 set(GLOAMRIFT_GAME_EXE "" CACHE FILEPATH "Game executable to embed; empty builds the stand-in game")
 set(GLOAMRIFT_STANDIN_GAME_LENGTH 130242048)
 set(GLOAMRIFT_PAYLOAD_FILE "${GLOAMRIFT_OUT_DIR}/payload/Gloamrift.exe")
+# Its CRC-32C, four bytes little-endian, made by tools/game after the game itself.
+set(GLOAMRIFT_PAYLOAD_CHECKSUM_FILE "${CMAKE_BINARY_DIR}/payload/Gloamrift.exe.crc32c")
 
 if(GLOAMRIFT_GAME_EXE)
   if(NOT EXISTS "${GLOAMRIFT_GAME_EXE}" OR IS_DIRECTORY "${GLOAMRIFT_GAME_EXE}")

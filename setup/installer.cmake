@@ -7,9 +7,10 @@ include(${CMAKE_SOURCE_DIR}/cmake/embed_pages.cmake)
 add_library(setup_embedded OBJECT src/core/embedded_files.S ${GLOAMRIFT_PAGES_GENERATED}/page_files.S)
 target_compile_definitions(setup_embedded PRIVATE
   GLOAMRIFT_PAYLOAD_FILE="${GLOAMRIFT_PAYLOAD_FILE}"
+  GLOAMRIFT_PAYLOAD_CHECKSUM_FILE="${GLOAMRIFT_PAYLOAD_CHECKSUM_FILE}"
   GLOAMRIFT_LICENSE_FILE="${CMAKE_SOURCE_DIR}/LICENSE.txt")
 set_source_files_properties(src/core/embedded_files.S PROPERTIES
-  OBJECT_DEPENDS "${GLOAMRIFT_PAYLOAD_FILE};${CMAKE_SOURCE_DIR}/LICENSE.txt")
+  OBJECT_DEPENDS "${GLOAMRIFT_PAYLOAD_FILE};${GLOAMRIFT_PAYLOAD_CHECKSUM_FILE};${CMAKE_SOURCE_DIR}/LICENSE.txt")
 set_source_files_properties(${GLOAMRIFT_PAGES_GENERATED}/page_files.S PROPERTIES OBJECT_DEPENDS "${GLOAMRIFT_PAGE_FILES}")
 add_dependencies(setup_embedded payload)
 

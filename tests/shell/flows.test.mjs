@@ -2,7 +2,7 @@
 // pages send, the progress they are shown, and what the engine leaves on the machine.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   DATA_DIR, DEFAULT_DIR, PAYLOAD, PROFILE, SETUP_EXE, SetupPages, UNINSTALL_KEY, VERSION, findWindows, firstLine,
@@ -116,6 +116,30 @@ describe('install', () => {
     await assertInstalled(prefix, 'C:\\Games\\Second Try', [START_LINK, DESKTOP_LINK]);
     await pages.clickToEnd('#z-close');
     assert.equal((await setup.ended()).code, 0);
+  }));
+
+  test('a damaged installer shows the error page and leaves the installed game as it was', () => withPrefix(async (prefix) => {
+    const folder = 'C:\\Games\\Installed Gloamrift';
+    await prefix.installSilently(folder);
+    const record = await prefix.regValues();
+    // A copy of the installer with one byte of the game flipped.
+    const image = readFileSync(SETUP_EXE);
+    const game = readFileSync(PAYLOAD);
+    const offset = image.indexOf(game.subarray(0, 1 << 16));
+    assert.ok(offset >= 0, 'the game is inside the installer');
+    image[offset + (game.length >> 1)] ^= 0x01;
+    const damaged = join(prefix.root, '..', 'Gloamrift-Setup.exe');
+    writeFileSync(damaged, image);
+
+    prefix.setup([], { program: damaged });
+    const pages = await SetupPages.connect(prefix);
+    await pages.click('#w-next');
+    await pages.onPage('error');
+    assert.equal(await pages.text('#e-msg'), 'The installer is damaged (the game inside it fails its checksum). '
+      + 'Download Gloamrift Setup again; the installed game was not changed.');
+    assert.ok(sameBytes(prefix.unix(`${folder}\\Gloamrift.exe`), PAYLOAD), 'the installed game is unchanged');
+    assert.equal(prefix.exists(`${folder}\\Gloamrift.exe.new`), false);
+    assert.deepEqual(await prefix.regValues(), record);
   }));
 });
 

@@ -33,6 +33,8 @@ public:
     static Result failure(std::string message) { return Result(Failure{std::move(message)}); }
     bool ok() const { return state_.index() == 0; }
     const T& value() const { return std::get<0>(state_); }
+    // The value moved out, for a type that can only be moved.
+    T take() && { return std::get<0>(std::move(state_)); }
     const std::string& message() const { return std::get<1>(state_).message; }
 
 private:

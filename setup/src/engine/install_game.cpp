@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/command_line_quote.h"
+#include "core/crc32c.h"
 #include "core/file_names.h"
 #include "core/folders.h"
 #include "core/os_error.h"
@@ -16,6 +17,7 @@
 #include "core/unique_handle.h"
 #include "core/wide_text.h"
 #include "engine/folder_creation.h"
+#include "engine/install_progress.h"
 #include "engine/install_record.h"
 #include "engine/pipeline_steps.h"
 #include "engine/shortcuts.h"
@@ -37,23 +39,44 @@ Status write_all(HANDLE file, std::span<const std::byte> bytes) {
     return Status::success();
 }
 
-// Writes the payload to `staging`, reporting after each chunk.
+// The failure of an installer whose copy of the game is not what was built (a download cut
+// short, a flipped bit). The staging file is marked for deletion, so it goes when closed.
+Status refuse_damaged_installer(HANDLE staging_file, std::string_view detail) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    SetFileInformationByHandle(staging_file, FileDispositionInfo, &disposition, sizeof disposition);  // best effort
+    return Status::failure("The installer is damaged (" + std::string(detail) +
+                           "). Download Gloamrift Setup again; the installed game was not changed.");
+}
+
+// Writes the payload to `staging`, reporting after each chunk, and checks that what was
+// written is the game the build recorded.
 Status write_payload(const std::wstring& folder, const std::wstring& staging, const PipelineRun& run) {
-    const unique_hfile file(CreateFileW(staging.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    Result<PayloadReader> opened = PayloadReader::open();
+    if (!opened.ok()) return Status::failure("Couldn't read the installer: " + opened.message());
+    PayloadReader reader = std::move(opened).take();
+    const unique_hfile file(CreateFileW(staging.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return Status::failure("Couldn't write to " + to_utf8(folder) + ": " + last_os_error_text());
 
-    const std::span<const std::byte> bytes = payload();
+    std::vector<std::byte> buffer(install_progress::kChunkSize);
+    uint32_t crc = 0;
     const Status written = write_in_chunks(
-        bytes.size(),
-        [&](uint64_t offset, uint64_t size) {
-            if (Status status = write_all(file.get(), bytes.subspan(offset, size)); !status.ok()) {
+        payload_size(),
+        [&](uint64_t, uint64_t size) {
+            const std::span<std::byte> chunk(buffer.data(), size);
+            if (Status status = reader.read(chunk); !status.ok()) {
+                return refuse_damaged_installer(file.get(), status.message());
+            }
+            crc = crc32c::extend(crc, chunk);
+            if (Status status = write_all(file.get(), chunk); !status.ok()) {
                 return Status::failure("Write failed: " + status.message());
             }
             return Status::success();
         },
         run);
     if (!written.ok()) return written;
+    if (crc != payload_checksum()) return refuse_damaged_installer(file.get(), "the game inside it fails its checksum");
     FlushFileBuffers(file.get());  // best effort: a failed flush does not stop the install
     return Status::success();
 }

@@ -15,7 +15,8 @@ namespace gloamrift {
 // Places the game and the uninstaller in `folder` (used as received), makes the chosen
 // shortcuts and writes the installation record, reporting 131 times to `sink`. Paced, the
 // run lasts at least 4.5 s by `clock`; every run sleeps 0.4 s on it after stopping the game.
-// Fails with one message for the user.
+// A game that the installer's file does not hold whole and unchanged (its checksum differs
+// from the build's) is refused before it replaces anything. Fails with one message for the user.
 Status install_game(const std::wstring& folder, ShortcutChoice shortcuts, Pacing pacing, Clock& clock,
                     const ProgressSink& sink);
 
