@@ -81,21 +81,25 @@ class Prefix:
 
     # -- running programs -------------------------------------------------------------
 
-    def run(self, program, *args, timeout=120, env=None):
-        """Runs a Windows program and waits for it; returns the CompletedProcess."""
+    def run(self, program, *args, timeout=120, env=None, cwd=None):
+        """Runs a Windows program and waits for it; returns the CompletedProcess. cwd is a
+        Windows folder of the prefix, which Wine gives the program as its working folder."""
         return subprocess.run(["wine", str(program), *args], env=dict(self.env, **(env or {})),
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
+                              cwd=self.unix(cwd) if cwd else None)
 
     def start(self, program, *args):
         """Starts a Windows program without waiting; returns the Popen."""
         return subprocess.Popen(["wine", str(program), *args], env=self.env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def setup(self, *args, program=SETUP_EXE, timeout=120):
-        """Runs the installer (or a copy of it) and returns its exit code. Its output streams go
-        nowhere: a game it starts inherits them and would keep a pipe open."""
+    def setup(self, *args, program=SETUP_EXE, timeout=120, cwd=None):
+        """Runs the installer (or a copy of it), in the Windows folder cwd if given, and returns
+        its exit code. Its output streams go nowhere: a game it starts inherits them and would
+        keep a pipe open."""
         return subprocess.run(["wine", str(program), *args], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, timeout=timeout).returncode
+                              stderr=subprocess.DEVNULL, timeout=timeout,
+                              cwd=self.unix(cwd) if cwd else None).returncode
 
     def cmd(self, command, timeout=120):
         """Runs one command line through the prefix's cmd.exe."""

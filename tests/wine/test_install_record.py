@@ -41,6 +41,22 @@ class InstallRecordTest(StandinTestCase):
                     "description": "Gloamrift", "arguments": "",
                 })
 
+    def test_a_relative_folder_is_recorded_as_the_full_path_it_resolves_to(self):
+        work = r"C:\Work\Here"
+        self.prefix.unix(work).mkdir(parents=True, exist_ok=True)
+        cases = (
+            ("/D=relative\\Gloamrift", r"C:\Work\Here\relative\Gloamrift"),
+            ("--dir=..\\Beside/Gloamrift", r"C:\Work\Beside\Gloamrift"),
+        )
+        for argument, folder in cases:
+            with self.subTest(argument):
+                self.prefix.clear_log()
+                self.assertEqual(self.prefix.setup("/S", argument, cwd=work), 0)
+                self.assertEqual(self.prefix.reg_values(), record(folder, START_LINK + "|" + DESKTOP_LINK))
+                self.assertEqual(self.prefix.log_lines()[-1], f"installed v{VERSION} to {folder}")
+                link = self.shortcut(DESKTOP_LINK)
+                self.assertEqual((link["target"], link["working_dir"]), (folder + r"\Gloamrift.exe", folder))
+
     def test_reinstall_rewrites_the_record_and_keeps_foreign_values(self):
         folder = r"C:\Games\Foreign"
         self.assertEqual(self.prefix.setup("/S", "/D=" + folder), 0)

@@ -7,8 +7,9 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from tests.wine.harness import (DEFAULT_DIR, LOCAL_APP_DATA, PAYLOAD, SETUP_EXE, TEMP, VERSION, PrefixTestCase,
-                                wait_until)
+from tests.wine.engine_prefix import hide_every_powershell
+from tests.wine.harness import (DEFAULT_DIR, LOCAL_APP_DATA, PAYLOAD, SETUP_EXE, TEMP, UNINSTALL_KEY, VERSION,
+                                PrefixTestCase, wait_until)
 
 SETUP_WINDOWS_PATH = "Z:" + str(SETUP_EXE).replace("/", "\\")
 
@@ -236,6 +237,82 @@ class DiskFullTest(PrefixTestCase):
         self.assertLess(staging.stat().st_size, PAYLOAD.stat().st_size)
         self.assertEqual((self.mount / "Game" / "Gloamrift.exe").read_bytes(), b"MZ the previous game")
         self.assertFalse((self.mount / "Game" / "Uninstall Gloamrift.exe").exists())
+
+
+class HalfWayFailureTest(PrefixTestCase):
+    """An install that fails part-way over an earlier installation leaves that installation
+    as it was: the same game and uninstaller files, runnable, and the same record. PowerShell
+    is hidden in this prefix, so a game that runs is one that could not be stopped."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        hide_every_powershell(cls.prefix)
+
+    def setUp(self):
+        self.prefix.reg_delete_key()
+        self.prefix.clear_log()
+
+    def test_the_previous_installation_stays_as_it_was(self):
+        rows = (
+            ("disk full", self.small_drive, lambda folder: None, r"Write failed: .+ \(os error 112\)"),
+            ("a folder in the way of the new game", lambda: r"C:\Half Way\Blocked", self.folder_in_the_way,
+             r"Couldn't write to C:\\Half Way\\Blocked: .+ \(os error \d+\)"),
+            ("the game runs and cannot be replaced", lambda: r"C:\Half Way\Running", self.running_game,
+             r"Couldn't place Gloamrift\.exe: .+ \(os error \d+\)"),
+        )
+        for name, make_folder, provoke, failure in rows:
+            with self.subTest(name):
+                folder = make_folder()
+                before = self.previous_installation(folder)
+                installer = provoke(folder) or SETUP_EXE  # a row may bring an installer of its own
+                self.assertEqual(self.prefix.setup("/S", "/D=" + folder, program=installer), 2)
+                self.assertRegex(self.prefix.log_lines()[-1], "^" + failure + "$")
+                self.assertEqual(self.installation(folder), before)
+                self.assertSameFile(self.prefix.unix(folder) / "Gloamrift.exe", PAYLOAD)
+
+    def previous_installation(self, folder):
+        """Installs into folder and marks the record as an earlier version's."""
+        self.assertEqual(self.prefix.setup("/S", "/D=" + folder), 0)
+        self.prefix.reg_add(UNINSTALL_KEY, "DisplayVersion", "0.1.4.0")
+        return self.installation(folder)
+
+    def installation(self, folder):
+        """The files of an installation, as the file system knows them, and its record."""
+        root = self.prefix.unix(folder)
+        files = {}
+        for name in ("Gloamrift.exe", "Uninstall Gloamrift.exe"):
+            status = (root / name).stat()
+            files[name] = (status.st_ino, status.st_size, status.st_mtime_ns)
+        return files, self.prefix.reg_values()
+
+    def small_drive(self):
+        """Drive T: with room for one installation and part of a second game."""
+        mount = Path(tempfile.mkdtemp(prefix="gloamrift-half-"))
+        room = PAYLOAD.stat().st_size + SETUP_EXE.stat().st_size + (40 << 20)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={room}", "tmpfs", str(mount)],
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            mount.rmdir()
+            self.skipTest("mounting a small tmpfs needs root")
+        self.addCleanup(lambda: (subprocess.run(["umount", str(mount)]), mount.rmdir()))
+        drive = self.prefix.root / "dosdevices" / "t:"
+        drive.unlink(missing_ok=True)
+        drive.symlink_to(mount)
+        self.addCleanup(drive.unlink)
+        return r"T:\Game"
+
+    def folder_in_the_way(self, folder):
+        staging = self.prefix.unix(folder) / "Gloamrift.exe.new"
+        staging.mkdir()
+        (staging / "kept.txt").write_text("mine")
+
+    def running_game(self, folder):
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("the stand-in game needs a display (run under xvfb-run)")
+        game = self.prefix.start(folder + r"\Gloamrift.exe")
+        self.addCleanup(lambda: (end_processes(game_processes(self.prefix)), game.wait(timeout=30)))
+        self.assertTrue(wait_until(lambda: game_processes(self.prefix, folder + r"\Gloamrift.exe")),
+                        "the game did not start")
 
 
 if __name__ == "__main__":

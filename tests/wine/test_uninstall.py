@@ -53,6 +53,22 @@ class SilentUninstallTest(UninstallTestCase):
         self.assertGoneSoon(root)
         self.assertTrue(root.parent.exists())
 
+    def test_relative_shortcut_paths_are_not_read_against_the_working_folder(self):
+        folder, work = r"C:\Games\Relative Links", r"C:\Work Links"
+        self.install(folder)
+        mine = self.prefix.unix(work)
+        (mine / "sub").mkdir(parents=True, exist_ok=True)
+        for name in ("Gloamrift.lnk", r"sub\Gloamrift.lnk"):
+            (mine / name.replace("\\", "/")).write_bytes(b"mine")
+        links = self.prefix.unix(r"C:\Links")
+        links.mkdir(exist_ok=True)
+        (links / "ours.lnk").write_bytes(b"L")
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", r"Gloamrift.lnk|sub\Gloamrift.lnk|C:\Links\ours.lnk")
+        result = self.prefix.run(folder + "\\" + UNINSTALLER, "--uninstall", "/S", cwd=work)
+        self.assertEqual(result.returncode, 0)
+        self.assertFalse((links / "ours.lnk").exists())
+        self.assertEqual(sorted(p.name for p in mine.rglob("*.lnk")), ["Gloamrift.lnk", "Gloamrift.lnk"])
+
     def test_remove_data_erases_the_saved_progress_and_only_with_the_switch(self):
         for args, erased in (((), False), (("--remove-data",), True)):
             with self.subTest(args=args):
@@ -116,6 +132,23 @@ class SilentUninstallTest(UninstallTestCase):
                 self.assertIsNone(self.prefix.reg_values())
                 self.assertGoneSoon(root)
 
+    def test_an_empty_or_relative_recorded_folder_counts_as_none(self):
+        work = r"C:\Work"
+        for recorded, folder in (("", r"C:\Games\Recorded Empty"), (r"relative\Gloamrift", r"C:\Games\Recorded Relative")):
+            with self.subTest(recorded=recorded):
+                root = self.install(folder)
+                # What the recorded text would name from the uninstaller's working folder.
+                decoy = self.prefix.unix(work + "\\" + recorded if recorded else work)
+                decoy.mkdir(parents=True, exist_ok=True)
+                (decoy / "Gloamrift.exe").write_bytes(b"not the game")
+                self.prefix.reg_add(UNINSTALL_KEY, "InstallLocation", recorded)
+                result = self.prefix.run(folder + "\\" + UNINSTALLER, "--uninstall", "/S", cwd=work)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+                self.assertFalse((root / "Gloamrift.exe").exists())
+                self.assertGoneSoon(root)
+                self.assertEqual((decoy / "Gloamrift.exe").read_bytes(), b"not the game")
+
     def record_with_shortcuts_only(self):
         self.prefix.reg_delete_key()
         self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", r"C:\Links\only.lnk")
@@ -177,6 +210,38 @@ class FolderRemovalGuardTest(UninstallTestCase):
         self.assertTrue(wait_until(lambda: not (drive / UNINSTALLER).exists(), timeout=20))
         self.assertTrue(drive.is_dir())
         self.assertEqual(list(drive.iterdir()), [])
+
+    def test_names_that_cmd_reads_specially_are_removed_whole_and_nothing_else(self):
+        # Were a name to break out of its quotes, "rd Victim" would remove an empty folder of
+        # that name in the working folder of the interpreter, or in that of the parent.
+        victims = [self.prefix.unix(r"C:\windows\system32\Victim"), self.prefix.unix(r"C:\Guard\Special\Victim")]
+        for victim in victims:
+            victim.mkdir(parents=True, exist_ok=True)
+        for name in ("a&b ^c (d) 'e' !TEMP! f=g;h,i", "x & rd Victim & y", "x ^& rd Victim ^^ y", "x) & rd Victim & (y"):
+            with self.subTest(name=name):
+                folder = "C:\\Guard\\Special\\" + name
+                root = self.install(folder)
+                self.assertEqual(self.uninstall(folder), 0)
+                self.assertGoneSoon(root)
+                for victim in victims:
+                    self.assertTrue(victim.is_dir(), victim)
+
+    def test_a_program_planted_where_cmd_looks_first_never_runs(self):
+        # cmd looks for ping in its working folder before anywhere else, and the folders beside
+        # and inside an installation are the user's (often Downloads).
+        cases = (
+            (r"C:\Planted\Beside\Gloamrift", r"C:\Planted\Beside", True),
+            (r"C:\Planted\Inside\Gloamrift", r"C:\Planted\Inside\Gloamrift", False),
+        )
+        for folder, planted_in, removed_whole in cases:
+            with self.subTest(folder=folder):
+                root = self.install(folder)
+                plant = self.prefix.unix(planted_in)
+                for name in ("ping.bat", "ping.cmd"):
+                    (plant / name).write_bytes(b'@echo ran> "%~dp0ran.txt"\r\n')
+                self.assertEqual(self.uninstall(folder), 0)
+                self.assertGoneSoon(root if removed_whole else root / UNINSTALLER)
+                self.assertFalse((plant / "ran.txt").exists())
 
     def test_percent_and_exclamation_marks_in_the_name_never_reach_another_folder(self):
         victim = self.prefix.unix(r"C:\Victim")

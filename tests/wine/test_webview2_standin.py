@@ -311,6 +311,17 @@ class StandinSetupTest(unittest.TestCase):
                 else:
                     self.assertFalse([line for line in run.lines if line.startswith("controller")])
 
+    def test_without_a_data_folder_the_probe_keeps_its_profile_in_its_own_prefix(self):
+        log = self.prefix.path / "drive_c" / "standin-log.jsonl"
+        log.unlink(missing_ok=True)
+        run = ProbeRun(self.prefix, extra_env={"GLOAMRIFT_WV2_STANDIN_FAIL": "environment",
+                                               "GLOAMRIFT_WV2_STANDIN_LOG": r"C:\standin-log.jsonl"})
+        self.assertEqual(run.exit_code, 1, run.transcript)
+        created = json.loads(log.read_text(encoding="utf-8").splitlines()[0])
+        self.assertTrue(created["user_data_folder"], "the runtime would choose a folder beside the probe")
+        folder = self.prefix.unix_path(created["user_data_folder"])
+        self.assertTrue(folder.resolve().is_relative_to(self.prefix.path.resolve()), folder)
+
     def test_remote_debugging_port_from_the_browser_arguments(self):
         log = self.prefix.path / "drive_c" / "standin-log.jsonl"
         env = dict(self.prefix.env, GLOAMRIFT_WV2_STANDIN_LOG=r"C:\standin-log.jsonl")

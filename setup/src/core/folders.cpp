@@ -6,6 +6,21 @@
 #include "core/product_info.h"
 
 namespace gloamrift {
+namespace {
+
+// A folder that the system reports through GetSystemDirectoryW or GetWindowsDirectoryW.
+std::wstring reported_folder(UINT(WINAPI* query)(LPWSTR, UINT)) {
+    std::wstring folder(MAX_PATH, L'\0');
+    UINT length = query(folder.data(), static_cast<UINT>(folder.size()));
+    if (length >= folder.size()) {
+        folder.resize(length);
+        length = query(folder.data(), static_cast<UINT>(folder.size()));
+    }
+    folder.resize(length < folder.size() ? length : 0);
+    return folder;
+}
+
+}  // namespace
 
 std::wstring temp_dir() {
     using GetTempPath2WFn = DWORD(WINAPI*)(DWORD, LPWSTR);
@@ -17,6 +32,10 @@ std::wstring temp_dir() {
     buffer.resize(length <= buffer.size() ? length : 0);
     return buffer;
 }
+
+std::wstring system_folder() { return reported_folder(GetSystemDirectoryW); }
+
+std::wstring windows_folder() { return reported_folder(GetWindowsDirectoryW); }
 
 std::optional<std::wstring> environment_variable(const wchar_t* name) {
     std::wstring value(64, L'\0');

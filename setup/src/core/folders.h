@@ -13,6 +13,11 @@ namespace gloamrift {
 // system has it, else GetTempPathW), with its trailing backslash.
 std::wstring temp_dir();
 
+// The Windows system folder ("C:\Windows\system32") and the Windows folder, without a
+// trailing backslash; empty when the system cannot tell.
+std::wstring system_folder();
+std::wstring windows_folder();
+
 // %LOCALAPPDATA% whatever it holds, or the temporary folder when the variable is absent.
 std::wstring local_app_data();
 

@@ -32,6 +32,19 @@ size_t path_root_length(std::basic_string_view<Char> path) {
     return n;
 }
 
+// True for "X:\..." and "X:/...": a full path on a drive letter.
+template <typename Char>
+bool is_drive_path(std::basic_string_view<Char> path) {
+    return path.size() >= 3 && is_ascii_letter(path[0]) && path[1] == Char(':') && is_path_separator(path[2]);
+}
+
+// True for "X:\..." and "X:/...", and for "\\server\share" and "\\?\" forms.
+template <typename Char>
+bool is_absolute_folder(std::basic_string_view<Char> folder) {
+    if (folder.size() >= 2 && is_path_separator(folder[0]) && is_path_separator(folder[1])) return true;
+    return is_drive_path(folder);
+}
+
 // `path` without the separators at its end, also those of a root ("C:\" gives "C:").
 template <typename Char>
 std::basic_string_view<Char> without_trailing_separators(std::basic_string_view<Char> path) {

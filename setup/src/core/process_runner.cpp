@@ -2,11 +2,9 @@
 
 #include "core/child_output.h"
 #include "core/discarding_reader.h"
-#include "core/folders.h"
 #include "core/os_error.h"
-#include "core/path_join.h"
 #include "core/process_start.h"
-#include "core/program_search.h"
+#include "core/program_location.h"
 #include "core/setup_log.h"
 #include "core/unique_handle.h"
 #include "core/wide_text.h"
@@ -16,31 +14,6 @@ namespace {
 
 constexpr std::string_view kPowerShell = "powershell.exe";
 
-// A folder that the system reports through GetSystemDirectoryW or GetWindowsDirectoryW.
-std::wstring reported_folder(UINT(WINAPI* query)(LPWSTR, UINT)) {
-    std::wstring folder(MAX_PATH, L'\0');
-    UINT length = query(folder.data(), static_cast<UINT>(folder.size()));
-    if (length >= folder.size()) {
-        folder.resize(length);
-        length = query(folder.data(), static_cast<UINT>(folder.size()));
-    }
-    folder.resize(length < folder.size() ? length : 0);
-    return folder;
-}
-
-// The full path of `program` in the first search folder that holds it as a file.
-std::optional<std::wstring> find_program(std::string_view program) {
-    const std::wstring name = to_wide(program);
-    const std::wstring path_variable = environment_variable(L"PATH").value_or(L"");
-    for (const std::wstring& folder : program_search_folders<wchar_t>(
-             reported_folder(GetSystemDirectoryW), reported_folder(GetWindowsDirectoryW), path_variable)) {
-        const std::wstring candidate = join_path(folder, name);
-        const DWORD attributes = GetFileAttributesW(candidate.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return candidate;
-    }
-    return std::nullopt;
-}
-
 struct ChildCommand {
     std::wstring application;
     std::wstring command_line;
@@ -49,7 +22,7 @@ struct ChildCommand {
 Result<ChildCommand> child_command(std::string_view program, const std::vector<CommandArgument>& arguments) {
     const std::optional<std::string> line = build_command_line(program, arguments);
     if (!line) return Result<ChildCommand>::failure(os_error_text(ERROR_INVALID_PARAMETER));
-    std::optional<std::wstring> application = find_program(program);
+    std::optional<std::wstring> application = find_program(to_wide(program));
     if (!application) return Result<ChildCommand>::failure("program not found");
     return ChildCommand{std::move(*application), to_wide(*line)};
 }

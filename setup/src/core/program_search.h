@@ -17,13 +17,6 @@
 
 namespace gloamrift {
 
-// True for "X:\..." and "X:/...", and for "\\server\share" and "\\?\" forms.
-template <typename Char>
-bool is_absolute_folder(std::basic_string_view<Char> folder) {
-    if (folder.size() >= 2 && is_path_separator(folder[0]) && is_path_separator(folder[1])) return true;
-    return folder.size() >= 3 && is_ascii_letter(folder[0]) && folder[1] == Char(':') && is_path_separator(folder[2]);
-}
-
 // The system folder, the Windows folder, then each absolute folder of `path_variable`
 // (split at ';', double quotes around an entry removed, empty entries skipped), in order.
 template <typename Char>

@@ -5,27 +5,34 @@
 #include "core/os_error.h"
 #include "core/path_rules.h"
 #include "core/wide_text.h"
+#include "engine/folder_creation_rule.h"
 
 namespace gloamrift {
 namespace {
+
+PathContent content_at(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathContent::kNothing;
+    return attributes & FILE_ATTRIBUTE_DIRECTORY ? PathContent::kFolder : PathContent::kOther;
+}
 
 // The system's code for why `folder` could not be made, ERROR_SUCCESS when it exists now.
 DWORD create_with_parents(const std::wstring& folder) {
     if (folder.empty()) return ERROR_PATH_NOT_FOUND;
     if (CreateDirectoryW(folder.c_str(), nullptr)) return ERROR_SUCCESS;
     const DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS) {
-        const DWORD attributes = GetFileAttributesW(folder.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS
-                                                                                                : ERROR_ALREADY_EXISTS;
+    switch (after_refused_creation(error == ERROR_PATH_NOT_FOUND, content_at(folder))) {
+        case CreationNext::kDone: return ERROR_SUCCESS;
+        case CreationNext::kFail: return error;
+        case CreationNext::kMakeParentFirst: break;
     }
-    if (error != ERROR_PATH_NOT_FOUND) return error;
     const std::wstring_view parent = parent_folder(std::wstring_view(folder));
     // The drive or share itself is missing: nothing to create there.
     if (parent.empty() || parent.size() == path_root_length(parent)) return error;
     if (const DWORD parent_error = create_with_parents(std::wstring(parent))) return parent_error;
-    if (CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) return ERROR_SUCCESS;
-    return GetLastError();
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return ERROR_SUCCESS;
+    const DWORD retry_error = GetLastError();
+    return after_refused_creation(false, content_at(folder)) == CreationNext::kDone ? ERROR_SUCCESS : retry_error;
 }
 
 }  // namespace

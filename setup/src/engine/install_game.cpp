@@ -8,6 +8,7 @@
 #include "core/crc32c.h"
 #include "core/file_names.h"
 #include "core/folders.h"
+#include "core/full_path.h"
 #include "core/os_error.h"
 #include "core/path_join.h"
 #include "core/payload.h"
@@ -121,8 +122,11 @@ std::string make_shortcuts(ShortcutChoice shortcuts, const std::wstring& folder,
 
 }  // namespace
 
-Status install_game(const std::wstring& folder, ShortcutChoice shortcuts, Pacing pacing, Clock& clock,
+Status install_game(const std::wstring& target, ShortcutChoice shortcuts, Pacing pacing, Clock& clock,
                     const ProgressSink& sink) {
+    // Resolved once, before anything uses it: what is recorded, logged or handed to a script
+    // must name this folder from any working folder (Apps & features, a shortcut, the next run).
+    const std::wstring folder = full_path(target).value_or(target);
     const std::wstring game_exe = join_path(folder, product::kGameExe);
     const std::wstring uninstaller = join_path(folder, product::kUninstaller);
     std::string shortcut_list;  // made by one step, recorded by a later one

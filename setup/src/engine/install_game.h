@@ -12,12 +12,13 @@
 
 namespace gloamrift {
 
-// Places the game and the uninstaller in `folder` (used as received), makes the chosen
-// shortcuts and writes the installation record, reporting 131 times to `sink`. Paced, the
-// run lasts at least 4.5 s by `clock`; every run sleeps 0.4 s on it after stopping the game.
+// Places the game and the uninstaller in `target`, made a full path against the working
+// folder first (full_path.h), makes the chosen shortcuts and writes the installation record,
+// reporting 131 times to `sink`. Paced, the run lasts at least 4.5 s by `clock`; every run
+// sleeps 0.4 s on it after stopping the game.
 // A game that the installer's file does not hold whole and unchanged (its checksum differs
 // from the build's) is refused before it replaces anything. Fails with one message for the user.
-Status install_game(const std::wstring& folder, ShortcutChoice shortcuts, Pacing pacing, Clock& clock,
+Status install_game(const std::wstring& target, ShortcutChoice shortcuts, Pacing pacing, Clock& clock,
                     const ProgressSink& sink);
 
 // Starts folder\Gloamrift.exe detached, without WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS in its

@@ -31,12 +31,13 @@ struct Located {
 };
 
 // The recorded folder, else the folder that holds the running executable (the installed
-// uninstaller run without a record). An empty recorded folder counts as none: it would
-// make the deletions relative to whatever the working folder is.
+// uninstaller run without a record). An empty or relative recorded folder counts as none:
+// it would make the deletions relative to whatever the working folder is.
 Result<Located> locate_installation(const RegistryKey& key) {
     Located located;
     located.shortcut_list = read_text_value(key, L"Shortcuts").value_or("");
-    if (const auto recorded = read_text_value(key, L"InstallLocation"); recorded && !recorded->empty()) {
+    if (const auto recorded = read_text_value(key, L"InstallLocation");
+        recorded && is_absolute_folder(std::string_view(*recorded))) {
         located.folder = to_wide(*recorded);
         return located;
     }
@@ -62,7 +63,9 @@ Result<std::wstring> run_uninstall(bool erase_saved_data, Pacing pacing, Clock& 
             .stop_game = unfailing([&] { stop_game(folder, clock); }),
             .delete_shortcuts = unfailing([&] {
                 for (const std::string_view shortcut : split_shortcut_list(located.value().shortcut_list)) {
-                    delete_file(to_wide(shortcut));
+                    // A relative path (recorded when the shell could not name the folder) would
+                    // be read against whatever the working folder is.
+                    if (is_absolute_folder(shortcut)) delete_file(to_wide(shortcut));
                 }
             }),
             .delete_game = unfailing([&] { delete_file(join_path(folder, product::kGameExe)); }),

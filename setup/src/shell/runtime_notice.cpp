@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/folders.h"
 #include "core/process_runner.h"
 #include "core/product_info.h"
 
@@ -20,9 +21,11 @@ constexpr std::string_view kRuntimeDownloadPage = "https://go.microsoft.com/fwli
 
 void tell_runtime_missing() {
     MessageBoxW(nullptr, kRuntimeMissingText, std::wstring(product::kSetupNameW).c_str(), MB_OK | MB_ICONINFORMATION);
-    // The empty argument is the window title that start expects before a quoted target.
+    // The empty argument is the window title that start expects before a quoted target. The
+    // system folder as working folder: cmd looks there first for whatever it is to start, and
+    // the installer's own working folder is usually a downloads folder.
     static_cast<void>(start_detached("cmd.exe", {{"/c"}, {"start"}, {""}, {std::string(kRuntimeDownloadPage)}},
-                                     std::nullopt, CREATE_NO_WINDOW));
+                                     system_folder(), CREATE_NO_WINDOW));
 }
 
 }  // namespace gloamrift

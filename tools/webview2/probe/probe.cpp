@@ -4,6 +4,8 @@
 //   webview2_probe.exe [--check-only] [--user-data-folder=DIR] [--browser-arguments=ARGS]
 //                      [--capture=FILE]
 //
+// The user-data folder is "webview2-probe" in the temporary folder unless given.
+//
 // It serves a small site from memory under https://gloamrift.setup/ (the origin the tests use
 // for an application-private site), adds a document-creation script, navigates, answers the
 // page's messages, runs scripts, handles a window.open, captures the page as PNG, lets the page
@@ -19,6 +21,8 @@
 
 #include "core/com_ptr.h"
 #include "core/command_line.h"
+#include "core/folders.h"
+#include "core/path_join.h"
 #include "core/unique_handle.h"
 #include "core/wide_text.h"
 #include "shell/webview2/api.h"
@@ -78,7 +82,8 @@ std::wstring take(LPWSTR text) {
 
 struct Options {
     bool check_only = false;
-    std::wstring user_data_folder;
+    // Without one the runtime would keep its profile beside the probe, in the build's output.
+    std::wstring user_data_folder = join_path(temp_dir(), L"webview2-probe");
     std::wstring browser_arguments;
     std::wstring capture_path;
 };
