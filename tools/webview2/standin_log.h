@@ -8,6 +8,8 @@
 //   "page":               error (Chromium refused to open the controller's page)
 //   "controller":         result (HRESULT as a number)
 //   "console":            level, text (the page's console output and uncaught exceptions)
+//   "execute_script":     script (the host's script, as it was given)
+//   "capture_preview":    written (bytes written through the host's stream), result (HRESULT)
 #pragma once
 
 #include "devtools_client.h"

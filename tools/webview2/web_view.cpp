@@ -368,6 +368,7 @@ HRESULT WebView::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) {
 HRESULT WebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
     if (!script) return E_POINTER;
     if (const HRESULT state = usable(); FAILED(state)) return state;
+    log_record({{"event", "execute_script"}, {"script", to_utf8(script)}});
     call("Runtime.evaluate", {{"expression", to_utf8(script)}, {"returnByValue", true}, {"userGesture", true}},
          [handler = com_ptr<ICoreWebView2ExecuteScriptCompletedHandler>(handler)](const DevToolsReply& reply) {
              if (!handler) return;
@@ -416,13 +417,14 @@ HRESULT WebView::CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format
          [image = com_ptr<IStream>(image),
           handler = com_ptr<ICoreWebView2CapturePreviewCompletedHandler>(handler)](const DevToolsReply& reply) {
              HRESULT result = E_FAIL;
+             ULONG written = 0;
              if (!reply.error) {
                  if (const auto bytes = base64_decode(reply.result.value("data", std::string()))) {
-                     ULONG written = 0;
                      result = image->Write(bytes->data(), static_cast<ULONG>(bytes->size()), &written);
                      if (SUCCEEDED(result) && written != bytes->size()) result = STG_E_MEDIUMFULL;
                  }
              }
+             log_record({{"event", "capture_preview"}, {"written", written}, {"result", static_cast<long>(result)}});
              if (handler) handler->Invoke(result);
          });
     return S_OK;
