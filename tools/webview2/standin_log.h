@@ -8,8 +8,10 @@
 //   "page":               error (Chromium refused to open the controller's page)
 //   "controller":         result (HRESULT as a number)
 //   "console":            level, text (the page's console output and uncaught exceptions)
-//   "execute_script":     script (the host's script, as it was given)
-//   "capture_preview":    written (bytes written through the host's stream), result (HRESULT)
+//   "execute_script":     script (the host's script, as it was given), at
+//   "capture_preview":    at (when the host asked), written (bytes written through the host's
+//                         stream), result (HRESULT)
+// "at" is a time in milliseconds since 1970 (UTC), for tests that time the host's calls.
 #pragma once
 
 #include "devtools_client.h"
@@ -17,5 +19,8 @@
 namespace gloamrift::standin {
 
 void log_record(const Json& record);
+
+// Now, for a record's "at".
+long long log_time_ms();
 
 }  // namespace gloamrift::standin
