@@ -10,6 +10,7 @@ packages="
   librsvg2-bin webp icoutils
   nsis time clang-format
   chromium
+  imagemagick
 "
 
 missing=""
