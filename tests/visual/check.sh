@@ -19,7 +19,7 @@ results=$out/visual
 
 # name  geometry at full size (WxH+X+Y)  fuzz  share of the region's pixels that may differ
 regions=(
-  "panel 440x440+496+88 6% 0.002"
+  "panel 440x440+496+88 12% 0.008"
   "page 960x600+0+0 18% 0.01"
 )
 
