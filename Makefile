@@ -40,7 +40,19 @@ check-shell: build
 check-ui: deps
 	tests/ui/run.sh
 
-check: check-format check-native check-windows check-wine check-shell check-ui
+check: check-format check-native check-windows check-wine check-shell check-ui check-visual
+
+# Pictures of every page (out/screenshots/), and the check of their look against the references.
+.PHONY: screenshots check-visual visual-references
+
+screenshots: build
+	tools/screenshots/screenshots.sh
+
+check-visual: build
+	tests/visual/check.sh
+
+visual-references: build
+	tests/visual/check.sh --refresh
 
 bench: build
 	bench/install.sh

@@ -11,6 +11,7 @@ packages="
   nsis time clang-format
   osslsigncode openssl python3-yaml
   chromium
+  imagemagick
 "
 
 missing=""

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -16,6 +17,11 @@ std::wstring log_path() {
     return path && !path->empty() ? *path : library_folder() + L"\\standin-log.jsonl";
 }
 }  // namespace
+
+long long log_time_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 void log_record(const Json& record) {
     // Records come from the UI thread and from the start-up worker.

@@ -11,6 +11,10 @@
 //   "web_message":        json (every message the page posted to the host)
 //   "setting":            name, value (each settings switch the host put)
 //   "controller_call":    method ("MoveFocus" with reason, "NotifyParentWindowPositionChanged")
+//   "execute_script":     script (the host's script, as it was given), at
+//   "capture_preview":    at (when the host asked), written (bytes written through the host's
+//                         stream), result (HRESULT)
+// "at" is a time in milliseconds since 1970 (UTC), for tests that time the host's calls.
 #pragma once
 
 #include "devtools_client.h"
@@ -18,5 +22,8 @@
 namespace gloamrift::standin {
 
 void log_record(const Json& record);
+
+// Now, for a record's "at".
+long long log_time_ms();
 
 }  // namespace gloamrift::standin

@@ -368,6 +368,7 @@ HRESULT WebView::RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) {
 HRESULT WebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
     if (!script) return E_POINTER;
     if (const HRESULT state = usable(); FAILED(state)) return state;
+    log_record({{"event", "execute_script"}, {"script", to_utf8(script)}, {"at", log_time_ms()}});
     call("Runtime.evaluate", {{"expression", to_utf8(script)}, {"returnByValue", true}, {"userGesture", true}},
          [handler = com_ptr<ICoreWebView2ExecuteScriptCompletedHandler>(handler)](const DevToolsReply& reply) {
              if (!handler) return;
@@ -411,21 +412,37 @@ HRESULT WebView::CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format
         format != COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_JPEG)
         return E_INVALIDARG;
     if (const HRESULT state = usable(); FAILED(state)) return state;
+    // The image shows the page as it is now: two animation frames first, so that what the
+    // page's main thread has changed (a transition under way, a bar that moved) has been drawn.
+    call("Runtime.evaluate",
+         {{"expression", "new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))"},
+          {"awaitPromise", true}},
+         [self = com_ptr<WebView>(this), format, called_at = log_time_ms(), image = com_ptr<IStream>(image),
+          handler = com_ptr<ICoreWebView2CapturePreviewCompletedHandler>(handler)](const DevToolsReply&) {
+             self->capture_screenshot(format, called_at, image, handler);
+         });
+    return S_OK;
+}
+
+void WebView::capture_screenshot(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format, long long called_at,
+                                 com_ptr<IStream> image, com_ptr<ICoreWebView2CapturePreviewCompletedHandler> handler) {
     call("Page.captureScreenshot",
          {{"format", format == COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_PNG ? "png" : "jpeg"}},
-         [image = com_ptr<IStream>(image),
-          handler = com_ptr<ICoreWebView2CapturePreviewCompletedHandler>(handler)](const DevToolsReply& reply) {
+         [image = std::move(image), called_at, handler = std::move(handler)](const DevToolsReply& reply) {
              HRESULT result = E_FAIL;
+             ULONG written = 0;
              if (!reply.error) {
                  if (const auto bytes = base64_decode(reply.result.value("data", std::string()))) {
-                     ULONG written = 0;
                      result = image->Write(bytes->data(), static_cast<ULONG>(bytes->size()), &written);
                      if (SUCCEEDED(result) && written != bytes->size()) result = STG_E_MEDIUMFULL;
                  }
              }
+             log_record({{"event", "capture_preview"},
+                         {"at", called_at},
+                         {"written", written},
+                         {"result", static_cast<long>(result)}});
              if (handler) handler->Invoke(result);
          });
-    return S_OK;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -148,6 +148,9 @@ private:
     void on_window_open(const Json& params);
     void settle_popup(const std::string& target_id, bool close);
     void post_to_page(const std::string& data_expression);
+    // Writes the page's image to the host's stream; called_at is when the host asked, for the log.
+    void capture_screenshot(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format, long long called_at,
+                            com_ptr<IStream> image, com_ptr<ICoreWebView2CapturePreviewCompletedHandler> handler);
     void update_fetch_patterns();
 
     std::shared_ptr<Browser> browser_;

@@ -15,6 +15,7 @@
 #include "core/wide_text.h"
 #include "engine/folder_removal.h"
 #include "shell/command_bridge.h"
+#include "shell/page_preview.h"
 #include "shell/process_exit.h"
 #include "shell/runtime_notice.h"
 #include "shell/setup_window.h"
@@ -83,6 +84,8 @@ int run_setup_host(const CommandLine& command_line) {
     SetupWindow window;
     WebViewHost host(window);
     CommandBridge bridge(window, host, command_line);
+    PagePreview preview(command_line, window, host);
+    host.on_page_load([&preview](PageLoad load) { preview.on_page_load(load); });
     if (const Status built = build_setup_window(window, host, bridge, command_line); !built.ok()) {
         write_standard_error("Gloamrift Setup failed to start: WindowBuild(\"" + built.message() + "\")\n");
         return exit_code::kHostFailed;

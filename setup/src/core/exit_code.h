@@ -6,7 +6,7 @@ namespace gloamrift::exit_code {
 inline constexpr int kSuccess = 0;
 inline constexpr int kUninstallFailed = 1;
 inline constexpr int kInstallFailed = 2;
-// 3 is kept for a page capture that cannot start; no road uses it yet.
+inline constexpr int kCaptureFailed = 3;  // --capture= could not start its image
 inline constexpr int kHostFailed = 101;
 
 }  // namespace gloamrift::exit_code

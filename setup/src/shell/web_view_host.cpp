@@ -104,7 +104,17 @@ void WebViewHost::configure(ICoreWebView2Controller* controller, bool browser_to
                                                                        ICoreWebView2NavigationStartingEventArgs* args) {
             unique_cotaskmem_string uri;
             args->get_Uri(uri.put());
-            if (!is_page_origin(text_of(uri))) args->put_Cancel(TRUE);
+            if (!is_page_origin(text_of(uri))) {
+                args->put_Cancel(TRUE);
+            } else if (on_page_load_) {
+                on_page_load_(PageLoad::kStarted);
+            }
+        }).get(),
+        &token);
+    web_view_->add_NavigationCompleted(
+        make_callback<ICoreWebView2NavigationCompletedEventHandler>([this](ICoreWebView2*,
+                                                                           ICoreWebView2NavigationCompletedEventArgs*) {
+            if (on_page_load_) on_page_load_(PageLoad::kFinished);
         }).get(),
         &token);
     web_view_->add_NewWindowRequested(
@@ -203,6 +213,10 @@ void WebViewHost::receive(ICoreWebView2WebMessageReceivedEventArgs* args) {
                       message.value("args", nlohmann::json::object())};
         if (on_call_) on_call_(std::move(call));
     }
+}
+
+void WebViewHost::execute_script(const std::wstring& script) {
+    if (web_view_) web_view_->ExecuteScript(script.c_str(), nullptr);
 }
 
 void WebViewHost::post_json(const nlohmann::ordered_json& message) {

@@ -16,6 +16,9 @@
 
 namespace gloamrift {
 
+// A page load as the host reports it: one that has just started, or one that has finished.
+enum class PageLoad { kStarted, kFinished };
+
 struct PageCall {
     long long id = 0;
     std::string command;
@@ -25,6 +28,7 @@ struct PageCall {
 class WebViewHost {
 public:
     using CallHandler = std::function<void(PageCall)>;
+    using PageLoadHandler = std::function<void(PageLoad)>;
 
     explicit WebViewHost(SetupWindow& window) : window_(window) {}
     WebViewHost(const WebViewHost&) = delete;
@@ -43,6 +47,15 @@ public:
     // Sends an event to the page (UI thread); failures are ignored.
     void emit(const std::string& event, const std::string& payload_json);
 
+    // Called on the UI thread whenever a page load starts and when it finishes. Set before create().
+    void on_page_load(PageLoadHandler handler) { on_page_load_ = std::move(handler); }
+
+    // Runs a script in the page without waiting for it (UI thread); failures are ignored.
+    void execute_script(const std::wstring& script);
+
+    // The runtime's own web view (UI thread); null until create() has succeeded.
+    ICoreWebView2* native_web_view() const { return web_view_.get(); }
+
 private:
     void configure(ICoreWebView2Controller* controller, bool browser_tools);
     void follow_window();
@@ -56,6 +69,7 @@ private:
     com_ptr<ICoreWebView2Controller> controller_;
     com_ptr<ICoreWebView2> web_view_;
     CallHandler on_call_;
+    PageLoadHandler on_page_load_;
 };
 
 }  // namespace gloamrift

@@ -1,0 +1,76 @@
+#!/bin/bash
+# The visual check: every page of the installer, captured with the looping animations stilled
+# (tools/screenshots/screenshots.sh), compared with its reference in tests/visual/reference/.
+#
+# The drifting motes of the particle canvas move even then, so each page is compared in two
+# regions with tolerances that they cannot reach:
+#   panel  the glass panel: the motes pass behind it, blurred and dimmed; a strict comparison
+#   page   the whole page at half size: a mote is a few pixels there; a looser comparison
+# A region fails when more of its pixels than its share differ by more than its fuzz. A failed
+# page leaves its capture and a difference image (changes in red) in out/visual/.
+#
+# Usage: tests/visual/check.sh            compare
+#        tests/visual/check.sh --refresh  take new references (after a change that is meant)
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+out=${GLOAMRIFT_OUT_DIR:-$repo/out}
+references=$repo/tests/visual/reference
+results=$out/visual
+
+# name  geometry at full size (WxH+X+Y)  fuzz  share of the region's pixels that may differ
+regions=(
+  "panel 440x440+496+88 12% 0.008"
+  "page 960x600+0+0 18% 0.01"
+)
+
+captures=$(mktemp -d "${TMPDIR:-/tmp}/gloamrift-visual-XXXXXX")
+trap 'rm -rf "$captures"' EXIT
+GLOAMRIFT_SCREENSHOT_STILL=1 "$repo/tools/screenshots/screenshots.sh" "$captures" >/dev/null
+
+# The references are kept at half size: small in the repository, and a mote is smaller there.
+half() { convert "$1" -filter Box -resize 50% -strip -define png:compression-level=9 "$2"; }
+
+if [ "${1:-}" = --refresh ]; then
+  rm -f "$references"/*.png
+  for capture in "$captures"/*.png; do
+    [ "$(basename "$capture")" = overview.png ] || half "$capture" "$references/$(basename "$capture")"
+  done
+  echo "visual: $(find "$references" -name '*.png' | wc -l) references written to $references"
+  exit 0
+fi
+
+rm -rf "$results"
+failed=0
+checked=0
+for reference in "$references"/*.png; do
+  name=$(basename "$reference" .png)
+  capture=$captures/$name.png
+  if [ ! -f "$capture" ]; then
+    echo "visual: $name: no capture of this page" >&2
+    failed=1
+    continue
+  fi
+  half "$capture" "$captures/$name.half.png"
+  for region in "${regions[@]}"; do
+    read -r label geometry fuzz share <<<"$region"
+    # At half size: halve every number of the geometry.
+    crop=$(awk -F'[x+]' '{ printf "%dx%d+%d+%d", $1 / 2, $2 / 2, $3 / 2, $4 / 2 }' <<<"$geometry")
+    area=$(awk -F'[x+]' '{ print ($1 / 2) * ($2 / 2) }' <<<"$geometry")
+    differing=$(compare -metric AE -fuzz "$fuzz" \
+      \( "$reference" -crop "$crop" +repage \) \( "$captures/$name.half.png" -crop "$crop" +repage \) \
+      null: 2>&1 || true)
+    allowed=$(awk -v a="$area" -v s="$share" 'BEGIN { printf "%d", a * s }')
+    if ! [[ $differing =~ ^[0-9]+$ ]] || [ "$differing" -gt "$allowed" ]; then
+      mkdir -p "$results"
+      cp "$capture" "$results/$name.png"
+      compare -fuzz "$fuzz" "$reference" "$captures/$name.half.png" "$results/$name.diff.png" 2>/dev/null || true
+      echo "visual: $name: $label differs in $differing pixels (at most $allowed): see $results/$name.png" \
+        "and $name.diff.png" >&2
+      failed=1
+    fi
+  done
+  checked=$((checked + 1))
+done
+[ "$checked" -gt 0 ] || { echo "visual: no references in $references (tests/visual/check.sh --refresh)" >&2; exit 1; }
+[ "$failed" -eq 0 ] && echo "visual: $checked pages match their references"
+exit "$failed"
