@@ -40,7 +40,16 @@ check-shell: build
 check-ui: deps
 	tests/ui/run.sh
 
-check: check-format check-native check-windows check-wine check-shell check-ui
+check: check-format check-native check-fuzz check-windows check-wine check-shell check-ui
+
+# The readers of outside input under libFuzzer, each for a bounded time (tests/fuzz).
+.PHONY: fuzz check-fuzz
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+
+check-fuzz: fuzz
+	ctest --preset fuzz
 
 bench: build
 	bench/install.sh

@@ -9,6 +9,7 @@ packages="
   wine wine64 xvfb xauth xdotool
   librsvg2-bin webp icoutils
   nsis time clang-format
+  clang libclang-rt-dev
   chromium
 "
 

@@ -10,17 +10,12 @@
 
 #include "core/com_ptr.h"
 #include "core/status.h"
+#include "shell/page_message.h"
 #include "shell/webview2/api.h"
 #include "shell/setup_window.h"
 #include "shell/window_rules.h"
 
 namespace gloamrift {
-
-struct PageCall {
-    long long id = 0;
-    std::string command;
-    nlohmann::json args;
-};
 
 class WebViewHost {
 public:
