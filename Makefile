@@ -40,7 +40,7 @@ check-shell: build
 check-ui: deps
 	tests/ui/run.sh
 
-check: check-format check-native check-windows check-wine check-shell check-ui check-visual
+check: check-format check-native check-fuzz check-windows check-wine check-shell check-ui check-visual
 
 # Pictures of every page (out/screenshots/), and the check of their look against the references.
 .PHONY: screenshots check-visual visual-references
@@ -53,6 +53,15 @@ check-visual: build
 
 visual-references: build
 	tests/visual/check.sh --refresh
+
+# The readers of outside input under libFuzzer, each for a bounded time (tests/fuzz).
+.PHONY: fuzz check-fuzz
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+
+check-fuzz: fuzz
+	ctest --preset fuzz
 
 bench: build
 	bench/install.sh

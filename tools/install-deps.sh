@@ -10,6 +10,7 @@ packages="
   librsvg2-bin webp icoutils
   nsis time clang-format
   osslsigncode openssl python3-yaml
+  clang libclang-rt-dev
   chromium
   imagemagick
 "

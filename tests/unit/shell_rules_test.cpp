@@ -180,3 +180,47 @@ TEST(WindowRules, BrowserArgumentsAndDataFolder) {
 
 }  // namespace
 }  // namespace gloamrift
+
+#include "shell/page_message.h"
+
+namespace gloamrift {
+namespace {
+
+// What a page message asks for, as one word: ignored, minimize, drag, or "call {id} {command} {args}".
+std::string outcome(std::string_view json_text) {
+    const std::optional<PageMessage> message = read_page_message(json_text);
+    if (!message) return "ignored";
+    if (std::holds_alternative<MinimizeRequest>(*message)) return "minimize";
+    if (std::holds_alternative<DragRequest>(*message)) return "drag";
+    const PageCall& call = std::get<PageCall>(*message);
+    return "call " + std::to_string(call.id) + " " + call.command + " " + call.args.dump();
+}
+
+TEST(PageMessages, CallsAndWindowRequestsAreReadAndEverythingElseIgnored) {
+    struct Case {
+        std::string_view json_text, expected;
+    };
+    const Case cases[] = {
+        {R"({"kind":"invoke","id":2,"command":"install","args":{"dir":"C:\\G"}})", R"(call 2 install {"dir":"C:\\G"})"},
+        {R"({"kind":"invoke","id":7,"command":"quit"})", "call 7 quit {}"},
+        {R"({"kind":"invoke","id":3,"command":"install","args":[1]})", "call 3 install [1]"},
+        {R"({"kind":"minimize"})", "minimize"},
+        {R"({"kind":"drag","id":1})", "drag"},
+        {R"({"kind":"invoke","id":1.5,"command":"quit"})", "ignored"},
+        {R"({"kind":"invoke","id":"1","command":"quit"})", "ignored"},
+        {R"({"kind":"invoke","id":1,"command":["quit"]})", "ignored"},
+        {R"({"kind":"invoke","command":"quit"})", "ignored"},
+        {R"({"kind":"result","id":1})", "ignored"},
+        {R"({"id":1,"command":"quit"})", "ignored"},
+        {R"("invoke")", "ignored"},
+        {R"({"kind":"invoke",)", "ignored"},
+        // A kind of another type once threw out of the web view's callback.
+        {R"({"kind":1})", "ignored"},
+        {R"({"kind":["invoke"],"id":1,"command":"quit"})", "ignored"},
+        {R"({"kind":null})", "ignored"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(outcome(c.json_text), c.expected) << c.json_text;
+}
+
+}  // namespace
+}  // namespace gloamrift

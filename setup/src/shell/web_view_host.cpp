@@ -200,18 +200,14 @@ void WebViewHost::receive(ICoreWebView2WebMessageReceivedEventArgs* args) {
     if (!is_page_origin(text_of(source))) return;  // only our own pages may call the program
     unique_cotaskmem_string json_text;
     if (FAILED(args->get_WebMessageAsJson(json_text.put()))) return;
-    const nlohmann::json message = nlohmann::json::parse(text_of(json_text), nullptr, false);
-    if (!message.is_object()) return;
-    const std::string kind = message.value("kind", "");
-    if (kind == "minimize") {
+    std::optional<PageMessage> message = read_page_message(text_of(json_text));
+    if (!message) return;
+    if (std::holds_alternative<MinimizeRequest>(*message)) {
         window_.minimize();
-    } else if (kind == "drag") {
+    } else if (std::holds_alternative<DragRequest>(*message)) {
         window_.start_drag();
-    } else if (kind == "invoke" && message.contains("id") && message["id"].is_number_integer() &&
-               message.contains("command") && message["command"].is_string()) {
-        PageCall call{message["id"].get<long long>(), message["command"].get<std::string>(),
-                      message.value("args", nlohmann::json::object())};
-        if (on_call_) on_call_(std::move(call));
+    } else if (on_call_) {
+        on_call_(std::get<PageCall>(std::move(*message)));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/com_ptr.h"
 #include "core/status.h"
+#include "shell/page_message.h"
 #include "shell/webview2/api.h"
 #include "shell/setup_window.h"
 #include "shell/window_rules.h"
@@ -18,12 +19,6 @@ namespace gloamrift {
 
 // A page load as the host reports it: one that has just started, or one that has finished.
 enum class PageLoad { kStarted, kFinished };
-
-struct PageCall {
-    long long id = 0;
-    std::string command;
-    nlohmann::json args;
-};
 
 class WebViewHost {
 public:
