@@ -33,7 +33,8 @@ for (const c of cases) {
     const folder = c.extra ? DEBUG_DATA_FOLDER : DATA_FOLDER;
     const environment = await waitFor(() => prefix.standinLog('create_environment')[0], { what: 'the web view' });
     assert.deepEqual([environment.browser_arguments, environment.user_data_folder], [argumentText, folder]);
-    assert.ok(existsSync(prefix.unix(folder)), 'the data folder exists');
+    // The runtime makes the folder after it has taken the call, as the real one does.
+    await waitFor(() => existsSync(prefix.unix(folder)), { what: 'the data folder' });
     const windowLines = [...(c.extra ? [`debug args: ${c.extra}`] : []), 'building window'];
     assert.deepEqual(prefix.logLines(), [firstLine(), 'opening UI', ...windowLines]);
 
