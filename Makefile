@@ -30,6 +30,7 @@ check-native: native
 
 check-windows: build
 	xvfb-run -a tests/windows/run.sh
+	python3 -m unittest tests.build.test_hardening -v
 
 check-wine: build
 	xvfb-run -a python3 -m unittest discover -s tests/wine -t . -v

@@ -23,6 +23,9 @@ target_link_libraries(gloamrift_setup PRIVATE setup_app setup_embedded)
 # 4096-byte file alignment lets Windows (and Wine) map the 130 MB image instead of reading
 # it in at start.
 target_link_options(gloamrift_setup PRIVATE -municode -s -Wl,--file-alignment=4096 -Wl,--section-alignment=4096)
+# ASLR with the whole 64-bit range, and no execution of data: the linker's defaults today, stated
+# so that no change of toolchain drops them (tests/build/test_hardening.py checks the image).
+target_link_options(gloamrift_setup PRIVATE -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
 target_include_directories(gloamrift_setup PRIVATE ${GLOAMRIFT_ICON_DIR} "${CMAKE_CURRENT_BINARY_DIR}/res")
 set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/res/setup.rc" PROPERTIES
   OBJECT_DEPENDS "${GLOAMRIFT_ICON_FILE};${CMAKE_CURRENT_BINARY_DIR}/res/setup.manifest")

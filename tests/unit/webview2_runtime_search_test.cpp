@@ -91,6 +91,16 @@ TEST_F(FindEmbeddedBrowserLibrary, SkipsLocationsThatDoNotQualify) {
     EXPECT_EQ(find(), machine_root + L"86.0.616.0\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");
 }
 
+// The library is loaded by its full path alone; a relative folder would be looked up from the
+// working folder, which may be anyone's.
+TEST_F(FindEmbeddedBrowserLibrary, SkipsFoldersThatAreNoFullPath) {
+    install(RegistryHive::kMachine, stable_key, L"Application\\120.0.2210.91");
+    install(RegistryHive::kUser, stable_key, L"C:Application\\120.0.2210.91");
+    install(RegistryHive::kMachine, beta_key, L"\\Application\\120.0.2210.91");
+    install(RegistryHive::kUser, beta_key, L"\\\\fileserver\\runtimes\\120.0.2210.91");
+    EXPECT_EQ(find(), L"\\\\fileserver\\runtimes\\120.0.2210.91\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");
+}
+
 TEST_F(FindEmbeddedBrowserLibrary, CanaryIsTheLastResort) {
     install(RegistryHive::kUser, canary_key, user_root + L"123.0.2400.1");
     EXPECT_EQ(find(), user_root + L"123.0.2400.1\\EBWebView\\x64\\EmbeddedBrowserWebView.dll");

@@ -4,6 +4,7 @@
 
 #include "core/path_join.h"
 #include "core/product_info.h"
+#include "core/system_library.h"
 
 namespace gloamrift {
 namespace {
@@ -23,9 +24,8 @@ std::wstring reported_folder(UINT(WINAPI* query)(LPWSTR, UINT)) {
 }  // namespace
 
 std::wstring temp_dir() {
-    using GetTempPath2WFn = DWORD(WINAPI*)(DWORD, LPWSTR);
-    static const auto get_temp_path2 = reinterpret_cast<GetTempPath2WFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTempPath2W")));
+    static const auto get_temp_path2 =
+        module_function<DWORD WINAPI(DWORD, LPWSTR)>(GetModuleHandleW(L"kernel32.dll"), "GetTempPath2W");
     const auto get_temp_path = get_temp_path2 ? get_temp_path2 : GetTempPathW;
     std::wstring buffer(MAX_PATH + 1, L'\0');
     const DWORD length = get_temp_path(static_cast<DWORD>(buffer.size()), buffer.data());

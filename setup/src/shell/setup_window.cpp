@@ -1,8 +1,8 @@
 #include "shell/setup_window.h"
 
-#include <dwmapi.h>
-
+#include "core/desktop_window_manager.h"
 #include "core/os_error.h"
+#include "core/system_library.h"
 #include "shell/window_rules.h"
 
 namespace gloamrift {
@@ -15,9 +15,8 @@ constexpr COLORREF kBackground = RGB(5, 4, 10);
 
 // Per-monitor DPI awareness, where the system has it (Windows 10 1703 and later).
 void become_dpi_aware() {
-    using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    const auto set_context = reinterpret_cast<SetContextFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    const auto set_context = module_function<BOOL WINAPI(DPI_AWARENESS_CONTEXT)>(GetModuleHandleW(L"user32.dll"),
+                                                                                 "SetProcessDpiAwarenessContext");
     if (!set_context || !set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) SetProcessDPIAware();
 }
 
@@ -33,9 +32,7 @@ unsigned system_dpi() {
 // The scale of the monitor the window is on, where the system tells it per monitor (Windows 10
 // 1607 and later); else the system's.
 unsigned window_dpi(HWND window) {
-    using GetDpiFn = UINT(WINAPI*)(HWND);
-    const auto get_dpi = reinterpret_cast<GetDpiFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const auto get_dpi = module_function<UINT WINAPI(HWND)>(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
     const UINT dpi = get_dpi ? get_dpi(window) : 0;
     return dpi ? dpi : system_dpi();
 }
@@ -79,7 +76,7 @@ Status SetupWindow::create(const std::wstring& title) {
     const WindowRect rect = centred_window(work_area.left, work_area.top, work_area.right - work_area.left,
                                            work_area.bottom - work_area.top, window_dpi(window_));
     const MARGINS shadow{0, 0, 0, 1};
-    DwmExtendFrameIntoClientArea(window_, &shadow);
+    extend_frame_into_client_area(window_, shadow);  // without it, no shadow: nothing worse
     SetWindowPos(window_, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_FRAMECHANGED);
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);

@@ -5,6 +5,7 @@
 
 #include "core/com_ptr.h"
 #include "core/registry_key.h"
+#include "core/system_library.h"
 #include "core/unique_handle.h"
 #include "shell/webview2/callback.h"
 #include "shell/webview2/environment_options.h"
@@ -15,9 +16,8 @@ namespace gloamrift {
 namespace {
 // The runtime's own entry point. The first argument is undocumented; every known caller passes
 // true. The second is the runtime kind, 0 for an installed (Evergreen) runtime.
-using CreateEnvironmentInternal = HRESULT(STDMETHODCALLTYPE*)(
+using CreateEnvironmentFunction = HRESULT STDMETHODCALLTYPE(
     bool, int, PCWSTR user_data_folder, IUnknown* options, ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
-using CanUnloadNow = HRESULT(STDMETHODCALLTYPE*)();
 
 constexpr int kInstalledRuntime = 0;
 
@@ -59,11 +59,14 @@ HRESULT create_web_environment(const std::wstring& user_data_folder, const std::
     const std::optional<std::wstring> library_path = find_runtime_library();
     if (!library_path) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
 
-    // The runtime's own folder first in the search path, for the libraries it depends on.
-    unique_hmodule library{LoadLibraryExW(library_path->c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)};
+    // The libraries the runtime depends on come from its own folder, then the system folder; never
+    // from the installer's folder or anywhere else on the search path. (The path is a full one:
+    // the search refuses a relative path with this flag.)
+    unique_hmodule library{LoadLibraryExW(library_path->c_str(), nullptr,
+                                          LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32)};
     if (!library) return last_error_result();
-    const auto create = reinterpret_cast<CreateEnvironmentInternal>(
-        reinterpret_cast<void*>(GetProcAddress(library.get(), "CreateWebViewEnvironmentWithOptionsInternal")));
+    const auto create =
+        module_function<CreateEnvironmentFunction>(library.get(), "CreateWebViewEnvironmentWithOptionsInternal");
     if (!create) return last_error_result();
 
     const com_ptr<ICoreWebView2EnvironmentOptions> options = make_environment_options(browser_arguments);
@@ -87,8 +90,7 @@ HRESULT create_web_environment(const std::wstring& user_data_folder, const std::
     if (FAILED(started)) return started;
 
     // The runtime's objects live in the library; it stays loaded unless it says it can go.
-    const auto can_unload =
-        reinterpret_cast<CanUnloadNow>(reinterpret_cast<void*>(GetProcAddress(library.get(), "DllCanUnloadNow")));
+    const auto can_unload = module_function<HRESULT STDMETHODCALLTYPE()>(library.get(), "DllCanUnloadNow");
     if (!can_unload || can_unload() != S_OK) static_cast<void>(library.release());
     return started;
 }

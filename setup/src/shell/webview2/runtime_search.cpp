@@ -65,7 +65,8 @@ std::optional<std::wstring> find_embedded_browser_library(const ReadVersionFolde
                                                           const FileExists& file_exists) {
     for (const RuntimeRegistryLocation& location : runtime_search_order()) {
         const std::optional<std::wstring> folder = read_version_folder(location);
-        if (!folder || folder->empty()) continue;
+        // The library is loaded by its full path alone (loader.cpp): a relative folder is no runtime.
+        if (!folder || !is_absolute_folder(std::wstring_view(*folder))) continue;
         const std::optional<RuntimeVersion> version = parse_runtime_version(last_component(std::wstring_view(*folder)));
         if (!version || *version < kMinimumRuntimeVersion) continue;
         std::wstring library = embedded_browser_library_path(*folder);

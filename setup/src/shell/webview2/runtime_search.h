@@ -50,7 +50,8 @@ using ReadVersionFolder = std::function<std::optional<std::wstring>(const Runtim
 using FileExists = std::function<bool(const std::wstring&)>;
 
 // The embedded browser library of the first location, in runtime_search_order(), whose version
-// folder is named by a version of at least kMinimumRuntimeVersion and holds that library.
+// folder is a full path (C:\... or \\server\share\...), is named by a version of at least
+// kMinimumRuntimeVersion and holds that library.
 // Empty when no runtime qualifies.
 [[nodiscard]] std::optional<std::wstring> find_embedded_browser_library(const ReadVersionFolder& read_version_folder,
                                                                         const FileExists& file_exists);
