@@ -36,12 +36,13 @@ class SilentUninstallTest(UninstallTestCase):
     def test_removes_game_shortcuts_and_record_then_the_folder(self):
         folder = r"C:\Games\Full Uninstall"
         root = self.install(folder)
-        links = self.prefix.unix(r"C:\Links")
+        links = self.prefix.unix(r"C:\Full Links")
         for name in ("A", "B", "kept"):
             (links / name).mkdir(parents=True, exist_ok=True)
             (links / name / "Gloamrift.lnk").write_bytes(b"L")
         self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts",
-                            r"|C:\Links\A\Gloamrift.lnk||C:\Links\B\Gloamrift.lnk|C:\Links\missing\Gloamrift.lnk|")
+                            r"|C:\Full Links\A\Gloamrift.lnk||C:\Full Links\B\Gloamrift.lnk|"
+                            r"C:\Full Links\missing\Gloamrift.lnk|")
         data = self.prefix.unix(DATA_DIR)
         data.mkdir(parents=True, exist_ok=True)
         (data / "progress.json").write_text("{}")
