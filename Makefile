@@ -71,17 +71,20 @@ clean:
 	rm -rf build out
 
 # A release in out/release/ (README.md, "Releasing"): the installer, signed when SIGN_PFX and
-# SIGN_PASSWORD_FILE name a certificate, with SHA256SUMS and a winget manifest set. The four
-# settings may also come from the environment.
+# SIGN_PASSWORD_FILE name a certificate (with a time stamp from SIGN_TIMESTAMP_URL, or none on
+# purpose with SIGN_NO_TIMESTAMP=1), with SHA256SUMS and, given INSTALLER_URL, a winget manifest
+# set. The settings may also come from the environment. The build and the manifests' release
+# date take the same source date.
 SIGN_PFX ?=
 SIGN_PASSWORD_FILE ?=
 SIGN_TIMESTAMP_URL ?=
+SIGN_NO_TIMESTAMP ?=
 INSTALLER_URL ?=
 
 .PHONY: release
 release: deps
 	cmake --preset windows $(WINDOWS_CACHE) >/dev/null
-	SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || echo 0)} \
-	  cmake --build --preset windows --target gloamrift_setup
-	SIGN_PFX='$(SIGN_PFX)' SIGN_PASSWORD_FILE='$(SIGN_PASSWORD_FILE)' SIGN_TIMESTAMP_URL='$(SIGN_TIMESTAMP_URL)' \
-	  INSTALLER_URL='$(INSTALLER_URL)' tools/release/package.py
+	export SOURCE_DATE_EPOCH=$${SOURCE_DATE_EPOCH:-$$(git log -1 --format=%ct 2>/dev/null || echo 0)}; \
+	  cmake --build --preset windows --target gloamrift_setup && \
+	  SIGN_PFX='$(SIGN_PFX)' SIGN_PASSWORD_FILE='$(SIGN_PASSWORD_FILE)' SIGN_TIMESTAMP_URL='$(SIGN_TIMESTAMP_URL)' \
+	  SIGN_NO_TIMESTAMP='$(SIGN_NO_TIMESTAMP)' INSTALLER_URL='$(INSTALLER_URL)' tools/release/package.py

@@ -116,6 +116,15 @@
     requestAnimationFrame(() => { field.scrollLeft = field.scrollWidth; });
   }
 
+  // What the installer says is wrong with the folder, under the field; the empty text hides it.
+  function showDirProblem(text) {
+    const message = $('#d-msg');
+    message.textContent = text;
+    message.hidden = text === '';
+    if (text === '') $('#dir').removeAttribute('aria-invalid');
+    else $('#dir').setAttribute('aria-invalid', 'true');
+  }
+
   // ---- The work itself ----
 
   function flourish() {
@@ -195,15 +204,31 @@
         if (typeof picked === 'string' && picked !== '') {
           dir.value = picked;
           revealEnd(dir);
+          showDirProblem('');
         }
       }, () => { /* a failed picker leaves the field as it was */ });
     });
+    $('#dir').addEventListener('input', () => showDirProblem(''));
     onClick($('#d-next'), () => {
-      if ($('#dir').value.trim() === '') {
+      const dir = $('#dir').value.trim();
+      if (dir === '') {
         $('#dir').focus();
         return;
       }
-      run();
+      // The installer first says whether Windows can take its files in this folder, while the
+      // user can still choose another. A host that cannot answer leaves it to the install.
+      invoke('check_dir', { dir }).then((problem) => {
+        if (S.pg !== 'dest') return;  // a second press already started the work
+        if (typeof problem === 'string' && problem !== '') {
+          showDirProblem(problem);
+          $('#dir').focus();
+          return;
+        }
+        showDirProblem('');
+        run();
+      }, () => {
+        if (S.pg === 'dest') run();
+      });
     });
     onClick($('#u-go'), run);
     onClick($('#e-retry'), () => show(FLOW[S.mode][0], false));

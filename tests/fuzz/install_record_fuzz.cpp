@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/path_rules.h"
+#include "core/registry_text_rule.h"
 #include "core/text.h"
 #include "engine/record_text.h"
 #include "fuzz_check.h"
@@ -29,6 +31,12 @@ bool has_lone_surrogate(std::u16string_view text) {
 }
 
 void check_registry_text(std::u16string_view data, bool multi_string) {
+    std::u16string_view trimmed = data;
+    while (!trimmed.empty() && trimmed.back() == u'\0') trimmed.remove_suffix(1);
+    // A text that the reader accepts is the whole value: no NUL is left for a file call to stop at.
+    if (!stops_before_its_end(trimmed, multi_string)) {
+        expect(registry_text(data, multi_string).find('\0') == std::string::npos, "an accepted text holds no NUL");
+    }
     const std::string text = registry_text(data, multi_string);
     expect(is_well_formed_utf8(text), "a recorded text reads as well-formed UTF-8");
     expect(!text.ends_with('\0'), "trailing NULs are dropped");
@@ -62,6 +70,14 @@ void check_shortcut_list(std::string_view list, std::string_view desktop) {
         }
     }
     expect(joined == collapsed, "the pieces are the list without empty pieces");
+
+    for (const std::string_view piece : pieces) {
+        if (!is_deletable_shortcut(piece, "Gloamrift.lnk")) continue;
+        expect(is_absolute_folder(piece) && piece.find('\0') == std::string_view::npos, "only a full path is deleted");
+        expect(equal_ignoring_ascii_case(last_component(piece), std::string_view("Gloamrift.lnk")) &&
+                   piece.ends_with(last_component(piece)),
+               "only the game's shortcut is deleted");
+    }
 
     const ShortcutChoice choice = shortcut_choice(list, desktop);
     const bool any_on_desktop =

@@ -25,9 +25,10 @@ struct CommandArgumentKey {
 
 // Every argument that the bridge's commands read.
 constexpr CommandArgumentKey kArgumentKeys[] = {
-    {"install", "dir", Type::kString},      {"install", "desktop", Type::kBool},
-    {"install", "startmenu", Type::kBool},  {"uninstall", "removeData", Type::kBool},
-    {"pick_dir", "current", Type::kString}, {"launch", "dir", Type::kString},
+    {"check_dir", "dir", Type::kString},      {"install", "dir", Type::kString},
+    {"install", "desktop", Type::kBool},      {"install", "startmenu", Type::kBool},
+    {"uninstall", "removeData", Type::kBool}, {"pick_dir", "current", Type::kString},
+    {"launch", "dir", Type::kString},
 };
 
 template <typename T>

@@ -70,8 +70,8 @@ describe('install', () => {
     await pages.click('#d-next');
     await pages.onPage('done');
 
-    assert.deepEqual(pages.commands,
-      [{ command: 'install', args: { dir: 'C:\\Games\\My Gloamrift', desktop: false, startmenu: true } }]);
+    assert.deepEqual(pages.commands, [{ command: 'check_dir', args: { dir: 'C:\\Games\\My Gloamrift' } },
+      { command: 'install', args: { dir: 'C:\\Games\\My Gloamrift', desktop: false, startmenu: true } }]);
     assertInstallProgress(await pages.progress());
     assert.equal(await pages.text('#p-pct'), '100%');
     assert.equal(await pages.text('#z-h'), 'Gloamrift is ready');
@@ -87,18 +87,30 @@ describe('install', () => {
       `installed v${VERSION} to C:\\Games\\My Gloamrift`]);
   }));
 
-  test('a folder that cannot be created shows the error page; Try again walks the flow again', () => withPrefix(async (prefix) => {
+  test('a folder too long for Windows stays on the destination page; one that cannot be created shows the error page; Try again walks the flow again', () => withPrefix(async (prefix) => {
     const setup = prefix.setup();
     const pages = await SetupPages.connect(prefix);
     await pages.click('#w-next');
     await pages.click('label:has(#lic-ok)');
     await pages.click('#l-next');
+    // A folder whose files would pass Windows' path limit is refused on the destination page.
+    const deep = `C:\\Deep\\${'d'.repeat(100)}\\${'e'.repeat(100)}\\${'f'.repeat(26)}`;
+    await pages.page.fill('#dir', deep);
+    await pages.click('#d-next');
+    await pages.page.waitForSelector('#d-msg', { state: 'visible' });
+    assert.equal(await pages.text('#d-msg'), `Couldn't install to ${deep}: the path is too long for Windows. `
+      + `${deep}\\Uninstall Gloamrift.exe would have 260 characters, and Windows allows 259. Choose a shorter folder.`);
+    assert.equal(await pages.page.isVisible('.pg.on[data-pg="dest"]'), true);
+    assert.deepEqual(pages.commands, [{ command: 'check_dir', args: { dir: deep } }]);
+    assert.equal(prefix.exists('C:\\Deep'), false);
+    pages.commands.length = 0;
+
     await pages.page.fill('#dir', 'Q:\\nowhere\\Gloamrift');
     await pages.click('#d-next');
     await pages.onPage('error');
     assert.match(await pages.text('#e-msg'), /^Couldn't create Q:\\nowhere\\Gloamrift: .+ \(os error \d+\)$/s);
-    assert.deepEqual(pages.commands,
-      [{ command: 'install', args: { dir: 'Q:\\nowhere\\Gloamrift', desktop: true, startmenu: true } }]);
+    assert.deepEqual(pages.commands, [{ command: 'check_dir', args: { dir: 'Q:\\nowhere\\Gloamrift' } },
+      { command: 'install', args: { dir: 'Q:\\nowhere\\Gloamrift', desktop: true, startmenu: true } }]);
     assert.deepEqual(await pages.page.$$eval('#steps li', (items) => items.map((li) => li.className)),
       ['', '', '', '', '']);
     assert.equal(await prefix.regValues(), null);
@@ -112,7 +124,7 @@ describe('install', () => {
     await pages.page.fill('#dir', 'C:\\Games\\Second Try');
     await pages.click('#d-next');
     await pages.onPage('done');
-    assert.equal(pages.commands.length, 2);
+    assert.equal(pages.commands.length, 4);
     await assertInstalled(prefix, 'C:\\Games\\Second Try', [START_LINK, DESKTOP_LINK]);
     await pages.clickToEnd('#z-close');
     assert.equal((await setup.ended()).code, 0);

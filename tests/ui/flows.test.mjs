@@ -149,6 +149,33 @@ describe('install flow', () => {
     assert.deepEqual(await ui.calls('install'), []);
   });
 
+  uiTest(env, 'a folder the installer refuses keeps the destination page with its message', { bridge: FRESH_STATE }, async (ui) => {
+    await walkToDest(ui);
+    await ui.page.evaluate(() => { window.__bridge.holdCheckDir = true; });
+    const message = 'Couldn\'t install to D:\\Deep: the path is too long for Windows.';
+    await ui.page.fill('#dir', '  D:\\Deep ');
+    assert.equal(await ui.page.isVisible('#d-msg'), false);
+    await ui.click('#d-next');
+    assert.deepEqual(await ui.waitForCall('check_dir'), { dir: 'D:\\Deep' });
+    await ui.answer('check_dir', message);
+    await ui.page.waitForSelector('#d-msg', { state: 'visible' });
+    assert.equal(await ui.text('#d-msg'), message);
+    assert.equal(await ui.page.getAttribute('#dir', 'aria-invalid'), 'true');
+    assert.equal(await ui.page.evaluate(() => document.activeElement.id), 'dir');
+    assert.deepEqual(await ui.shown(), ['dest']);
+    assert.deepEqual(await ui.calls('install'), []);
+
+    // A new folder takes the message away, and a folder the installer accepts is installed.
+    await ui.page.fill('#dir', 'D:\\Games\\Gloamrift');
+    assert.equal(await ui.page.isVisible('#d-msg'), false);
+    assert.equal(await ui.page.getAttribute('#dir', 'aria-invalid'), null);
+    await ui.click('#d-next');
+    assert.deepEqual(await ui.waitForCall('check_dir', 2), { dir: 'D:\\Games\\Gloamrift' });
+    await ui.answer('check_dir', null);
+    assert.deepEqual(await ui.waitForCall('install'), { dir: 'D:\\Games\\Gloamrift', desktop: true, startmenu: true });
+    await ui.onPage('progress');
+  });
+
   uiTest(env, 'Browse sends the raw field and takes only a non-empty answer', { bridge: FRESH_STATE }, async (ui) => {
     await walkToDest(ui);
     const raw = '  C:\\Games\\Gloamrift ';

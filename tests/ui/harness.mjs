@@ -19,8 +19,9 @@ export const FRESH_STATE = {
 };
 
 // Stands in for the installer's bridge object before any page script runs. Every call is
-// recorded; get_state is answered with the given state unless it is null, every other
-// command waits until the test answers it.
+// recorded; get_state is answered with the given state unless it is null, check_dir with
+// null (the folder is fine) unless the test has set window.__bridge.holdCheckDir, every
+// other command waits until the test answers it.
 function installTestBridge(state) {
   const calls = [];
   const waiting = [];
@@ -42,6 +43,7 @@ function installTestBridge(state) {
     invoke(command, args) {
       calls.push({ command, args: JSON.parse(JSON.stringify(args === undefined ? null : args)) });
       if (command === 'get_state' && state !== null) return Promise.resolve(state);
+      if (command === 'check_dir' && !window.__bridge.holdCheckDir) return Promise.resolve(null);
       return new Promise((resolve, reject) => waiting.push({ command, resolve, reject }));
     },
     listen(event, handler) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/registry_text_rule.h"
+#include "core/text.h"
+
 namespace gloamrift {
 namespace {
 
@@ -16,6 +19,59 @@ TEST(RegistryText, DropsTrailingNulsJoinsMultiStringsAndReplacesLoneSurrogates) 
     EXPECT_EQ(registry_text(std::u16string_view(lone, 4), false),
               "a\xef\xbf\xbd"
               "b");
+}
+
+TEST(RegistryText, TextPastANulMakesTheValueAbsent) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::u16string_view data;  // as read, the NULs at its end removed
+        bool multi_string;
+        bool stops_early;
+    };
+    const Case cases[] = {
+        {u"C:\\Users\\a\\Documents\\thesis.docx\0x"sv, false, true},
+        {u"\0C:\\Games"sv, false, true},
+        {u"C:\\Games\\Gloamrift"sv, false, false},
+        {u""sv, false, false},
+        {u"a\0b"sv, true, false},   // the strings of a multi-string are separated by one NUL
+        {u"a\0\0b"sv, true, true},  // an empty string ends the list; "b" lies past its end
+        {u"\0a"sv, true, true},
+        {u"a"sv, true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stops_before_its_end(c.data, c.multi_string), c.stops_early)
+            << utf8_from_utf16(c.data) << (c.multi_string ? " (multi)" : "");
+    }
+}
+
+TEST(ShortcutList, OnlyFullPathsToTheGameShortcutMayBeDeleted) {
+    struct Case {
+        std::string_view path;
+        bool deletable;
+    };
+    const Case cases[] = {
+        {"C:\\Users\\a\\Desktop\\Gloamrift.lnk", true},
+        {"C:/Users/a/Desktop/Gloamrift.lnk", true},
+        {"\\\\server\\share\\Gloamrift.lnk", true},
+        {"C:\\Users\\a\\Desktop\\GLOAMRIFT.LNK", true},  // the same file name to Windows
+        {"C:\\Gloamrift.lnk", true},
+        {"C:\\Users\\a\\Documents\\thesis.docx", false},
+        {"C:\\Users\\a\\Documents", false},
+        {"C:\\Users\\a\\Desktop\\My Gloamrift.lnk", false},
+        {"C:\\Users\\a\\Desktop\\Gloamrift.lnk.bak", false},
+        {"C:\\Users\\a\\Desktop\\Gloamrift.lnk\\", false},
+        {"C:\\Users\\a\\thesis.docx:Gloamrift.lnk", false},  // a stream of another file
+        {"C:\\Users\\a\\Gloamrift.lnk\\..\\thesis.docx", false},
+        {"Gloamrift.lnk", false},  // read against the working folder
+        {"Desktop\\Gloamrift.lnk", false},
+        {"C:Gloamrift.lnk", false},
+        {"\\Gloamrift.lnk", false},
+        {"C:\\Users\\a\\Desktop\\Gloamr\xc4\xb1"
+         "ft.lnk",
+         false},  // a dotless i is not an i
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_deletable_shortcut(c.path, "Gloamrift.lnk"), c.deletable) << c.path;
 }
 
 TEST(ShortcutList, SplitsAtEverySeparatorAndSkipsEmptyPieces) {

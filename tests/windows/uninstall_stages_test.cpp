@@ -31,7 +31,10 @@ protected:
         root_ = join_path(temp_dir(), L"uninstall-stages-" + std::to_wstring(GetCurrentProcessId()));
         folder_ = join_path(root_, L"Game Folder");
         local_ = join_path(root_, L"Local");
-        for (const std::wstring& f : {root_, folder_, local_, saved_data()}) CreateDirectoryW(f.c_str(), nullptr);
+        for (const std::wstring& f :
+             {root_, folder_, local_, saved_data(), join_path(root_, L"A"), join_path(root_, L"B")}) {
+            CreateDirectoryW(f.c_str(), nullptr);
+        }
         saved_local_ = environment_variable(L"LOCALAPPDATA");
         SetEnvironmentVariableW(L"LOCALAPPDATA", local_.c_str());  // saved_data_dir() lands in the scratch folder
         touch(join_path(folder_, L"Gloamrift.exe"));
@@ -52,12 +55,16 @@ protected:
               join_path(saved_data(), L"progress.json"), shortcut_a(), shortcut_b()}) {
             DeleteFileW(f.c_str());
         }
-        for (const std::wstring& f : {saved_data(), local_, folder_, root_}) RemoveDirectoryW(f.c_str());
+        for (const std::wstring& f :
+             {saved_data(), local_, folder_, join_path(root_, L"A"), join_path(root_, L"B"), root_}) {
+            RemoveDirectoryW(f.c_str());
+        }
     }
 
     std::wstring saved_data() const { return join_path(local_, L"com.kestrune.gloamrift"); }
-    std::wstring shortcut_a() const { return join_path(root_, L"A.lnk"); }
-    std::wstring shortcut_b() const { return join_path(root_, L"B.lnk"); }
+    // Only a shortcut of the game's name is deleted, wherever the record says it is.
+    std::wstring shortcut_a() const { return join_path(root_, L"A\\Gloamrift.lnk"); }
+    std::wstring shortcut_b() const { return join_path(root_, L"B\\Gloamrift.lnk"); }
 
     std::vector<TimelineEvent> uninstall(bool erase_saved_data, Pacing pacing) {
         FakeClock clock;

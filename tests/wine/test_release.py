@@ -22,6 +22,8 @@ import pe_compare  # noqa: E402
 PACKAGE = REPO / "tools/release/package.py"
 PASSWORD = "throwaway-7f3a-password"
 INSTALLER_URL = "https://downloads.example/gloamrift/Gloamrift-Setup.exe"
+# A source date one second before midnight UTC: a date taken in another time zone would differ.
+SOURCE_DATE_EPOCH, RELEASE_DATE = "1772409599", "2026-03-01"
 USAGES = {"signer": "codeSigning", "tsa": "critical,timeStamping"}
 TSA_CONFIG = """[tsa]
 default_tsa = throwaway
@@ -115,7 +117,7 @@ class ReleaseTest(PrefixTestCase):
         cls.release = cls.scratch / "release"
         cls.signing = cls.package(cls.release, SIGN_PFX=cls.scratch / "signer.p12",
                                   SIGN_PASSWORD_FILE=cls.scratch / "password.txt", INSTALLER_URL=INSTALLER_URL,
-                                  SIGN_TIMESTAMP_URL="http://127.0.0.1:%d/" % cls.time_stamp_server.server_port)
+                                  SIGN_TIMESTAMP_URL=cls.time_stamp_url(), SOURCE_DATE_EPOCH=SOURCE_DATE_EPOCH)
         if cls.signing.returncode != 0:
             raise AssertionError(f"the signed release failed:\n{cls.signing.stderr}")
         cls.signed = cls.release / SETUP_EXE.name
@@ -125,8 +127,13 @@ class ReleaseTest(PrefixTestCase):
             cls.manifests[manifest["ManifestType"]] = manifest
 
     @classmethod
+    def time_stamp_url(cls):
+        return "http://127.0.0.1:%d/" % cls.time_stamp_server.server_port
+
+    @classmethod
     def package(cls, out, **settings):
-        environment = {k: v for k, v in os.environ.items() if not k.startswith("SIGN_") and k != "INSTALLER_URL"}
+        environment = {k: v for k, v in os.environ.items()
+                       if not k.startswith("SIGN_") and k not in ("INSTALLER_URL", "SOURCE_DATE_EPOCH")}
         environment.update(PATH=cls.path, **{k: str(v) for k, v in settings.items()})
         return subprocess.run([sys.executable, str(PACKAGE), "--installer", str(SETUP_EXE), "--out", str(out)],
                               env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -156,6 +163,7 @@ class ReleaseTest(PrefixTestCase):
         installer, locale = self.manifests["installer"], self.manifests["defaultLocale"]
         self.assertEqual(self.manifests["version"]["DefaultLocale"], locale["PackageLocale"])
         self.assertEqual((installer["InstallerType"], installer["Scope"]), ("exe", "user"))
+        self.assertEqual(installer["ReleaseDate"], RELEASE_DATE)
         self.assertEqual(installer["Installers"], [{
             "Architecture": "x64", "InstallerUrl": INSTALLER_URL,
             "InstallerSha256": hashlib.sha256(self.signed.read_bytes()).hexdigest()}])
@@ -199,6 +207,13 @@ class ReleaseTest(PrefixTestCase):
             ("broken certificate", dict(SIGN_PFX=broken, SIGN_PASSWORD_FILE=self.scratch / "password.txt"),
              "signing failed: osslsigncode did not sign"),
             ("no password file", dict(SIGN_PFX=self.scratch / "signer.p12"), "SIGN_PASSWORD_FILE is not"),
+            # A signature without a time stamp dies with its certificate: only on purpose.
+            ("no time stamp", dict(SIGN_PFX=self.scratch / "signer.p12", SIGN_PASSWORD_FILE=self.scratch / "password.txt"),
+             "SIGN_TIMESTAMP_URL is not: a signature without a time stamp turns invalid"),
+            ("both time-stamp settings", dict(SIGN_PFX=self.scratch / "signer.p12",
+                                              SIGN_PASSWORD_FILE=self.scratch / "password.txt",
+                                              SIGN_TIMESTAMP_URL=self.time_stamp_url(), SIGN_NO_TIMESTAMP="1"),
+             "choose one"),
         ]
         for name, settings, message in cases:
             with self.subTest(name):
@@ -212,13 +227,42 @@ class ReleaseTest(PrefixTestCase):
 
     def test_without_a_certificate_the_rest_is_released_unsigned(self):
         out = self.scratch / "unsigned"
-        result = self.package(out)
+        result = self.package(out, INSTALLER_URL=INSTALLER_URL)
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual([line for line in result.stdout.splitlines() if "SIGN_" in line],
                          ["No certificate given (SIGN_PFX): the installer is released unsigned."])
         self.assertSameFile(out / SETUP_EXE.name, SETUP_EXE)
         self.assertTrue((out / "SHA256SUMS").is_file())
-        self.assertEqual(len(list((out / "winget").rglob("*.yaml"))), 3)
+        manifests = list((out / "winget").rglob("*.yaml"))
+        self.assertEqual(len(manifests), 3)
+        # Without SOURCE_DATE_EPOCH the release date is the checked-out commit's, as the build's.
+        commit_time = subprocess.run(["git", "-C", str(REPO), "log", "-1", "--format=%cd", "--date=format-local:%Y-%m-%d"],
+                                     env=dict(os.environ, TZ="UTC"), stdout=subprocess.PIPE, text=True, check=True)
+        installer = next(yaml.safe_load(p.read_text(encoding="utf-8")) for p in manifests if p.name.endswith(".installer.yaml"))
+        self.assertEqual(installer["ReleaseDate"], commit_time.stdout.strip())
+
+    def test_without_an_installer_address_no_manifest_is_written(self):
+        out = self.scratch / "no-address"
+        result = self.package(out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("No INSTALLER_URL given: no winget manifests are written", result.stdout)
+        self.assertFalse((out / "winget").exists())
+        self.assertEqual(sorted(p.name for p in out.iterdir()), sorted([SETUP_EXE.name, "SHA256SUMS"]))
+
+    def test_signing_without_a_time_stamp_only_on_purpose(self):
+        out = self.scratch / "unstamped"
+        earlier = len(self.arguments.read_text().splitlines())
+        result = self.package(out, SIGN_PFX=self.scratch / "signer.p12", SIGN_PASSWORD_FILE=self.scratch / "password.txt",
+                              SIGN_NO_TIMESTAMP="1", INSTALLER_URL=INSTALLER_URL, SOURCE_DATE_EPOCH=SOURCE_DATE_EPOCH)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("SIGN_NO_TIMESTAMP=1: signed without a time stamp", result.stdout)
+        arguments = self.arguments.read_text().splitlines()[earlier:]
+        self.assertEqual(arguments[0], "sign")
+        self.assertNotIn("-ts", arguments)
+        verified = subprocess.run(["osslsigncode", "verify", "-CAfile", str(self.scratch / "ca.pem"),
+                                   "-in", str(out / SETUP_EXE.name)], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                  text=True, errors="replace")
+        self.assertIn("\nSignature verification: ok", verified.stdout)
 
 
 if __name__ == "__main__":

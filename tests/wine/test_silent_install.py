@@ -102,6 +102,35 @@ class SilentInstallTest(PrefixTestCase):
                 self.assertRegex(lines[1], r"^Couldn't create %s: [^\r\n]+ \(os error [23]\)$" % re.escape(folder))
         self.assertEqual(game_processes(self.prefix), [])
 
+    def test_a_folder_past_the_windows_path_limit_is_refused_before_anything_is_made(self):
+        # The longest name placed in the folder is "Uninstall Gloamrift.exe" (23 characters):
+        # with its separator and the NUL, a folder of 235 characters fills MAX_PATH (260).
+        work = r"C:\Long"
+        def folder_of(length, base=work):
+            parts, left = [], length - len(base)
+            while left > 0:  # components short enough for the host's file system
+                part = min(left - 1, 100)
+                parts.append("d" * part)
+                left -= part + 1
+            return base + "".join("\\" + p for p in parts)
+        over, at = folder_of(236), folder_of(235)
+        self.assertEqual((len(over), len(at)), (236, 235))
+        relative_over = over[len(work) + 1:]  # the same folder, given from the working folder
+        for args, cwd, folder in ((["/D=" + over], None, over), (["/D=" + relative_over], work, over)):
+            with self.subTest(args=args, cwd=cwd):
+                self.prefix.clear_log()
+                self.prefix.unix(work).mkdir(exist_ok=True)
+                self.assertEqual(self.prefix.setup("/S", *args, cwd=cwd), 2)
+                self.assertEqual(self.prefix.log_lines()[1:], [
+                    f"Couldn't install to {folder}: the path is too long for Windows. {folder}\\Uninstall Gloamrift.exe "
+                    "would have 260 characters, and Windows allows 259. Choose a shorter folder."])
+                self.assertEqual(list(self.prefix.unix(work).iterdir()), [], "nothing is made")
+                self.assertIsNone(self.prefix.reg_values())
+        self.prefix.clear_log()
+        self.assertEqual(self.prefix.setup("/S", "/D=" + at[len(work) + 1:], cwd=work), 0)
+        self.assertInstalled(at)
+        self.assertEqual(self.prefix.log_lines()[-1], installed_line(at))
+
     def test_switches_are_matched_exactly(self):
         self.assertEqual(self.prefix.setup("/s", "/r", "/update", "/d=C:\\Ignored"), 0)
         self.assertInstalled(DEFAULT_DIR)

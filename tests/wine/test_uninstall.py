@@ -4,9 +4,10 @@ import shutil
 import tempfile
 from pathlib import Path
 
-from tests.wine.harness import DATA_DIR, SETUP_EXE, TEMP, UNINSTALL_KEY, PrefixTestCase, wait_until
+from tests.wine.harness import DATA_DIR, PROFILE, SETUP_EXE, TEMP, UNINSTALL_KEY, PrefixTestCase, wait_until
 
 UNINSTALLER = "Uninstall Gloamrift.exe"
+DOWNLOADS = PROFILE + r"\Downloads"
 
 
 def uninstalled_line(folder, data_removed=False):
@@ -35,11 +36,13 @@ class SilentUninstallTest(UninstallTestCase):
     def test_removes_game_shortcuts_and_record_then_the_folder(self):
         folder = r"C:\Games\Full Uninstall"
         root = self.install(folder)
-        links = self.prefix.unix(r"C:\Links")
-        links.mkdir(exist_ok=True)
-        for name in ("A.lnk", "B.lnk", "kept.lnk"):
-            (links / name).write_bytes(b"L")
-        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", r"|C:\Links\A.lnk||C:\Links\B.lnk|C:\Links\missing.lnk|")
+        links = self.prefix.unix(r"C:\Full Links")
+        for name in ("A", "B", "kept"):
+            (links / name).mkdir(parents=True, exist_ok=True)
+            (links / name / "Gloamrift.lnk").write_bytes(b"L")
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts",
+                            r"|C:\Full Links\A\Gloamrift.lnk||C:\Full Links\B\Gloamrift.lnk|"
+                            r"C:\Full Links\missing\Gloamrift.lnk|")
         data = self.prefix.unix(DATA_DIR)
         data.mkdir(parents=True, exist_ok=True)
         (data / "progress.json").write_text("{}")
@@ -47,11 +50,51 @@ class SilentUninstallTest(UninstallTestCase):
         self.assertEqual(self.uninstall(folder), 0)
         self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
         self.assertFalse((root / "Gloamrift.exe").exists())
-        self.assertEqual(sorted(p.name for p in links.iterdir()), ["kept.lnk"])
+        self.assertEqual(sorted(p.relative_to(links).as_posix() for p in links.rglob("*.lnk")), ["kept/Gloamrift.lnk"])
         self.assertIsNone(self.prefix.reg_values())
         self.assertEqual((data / "progress.json").read_text(), "{}")
         self.assertGoneSoon(root)
         self.assertTrue(root.parent.exists())
+
+    def test_only_game_shortcuts_are_deleted_and_no_text_past_a_nul_is_read(self):
+        docs = self.prefix.unix(r"C:\Docs")
+        ours = self.prefix.unix(r"C:\Links\Trusted")
+        ours.mkdir(parents=True, exist_ok=True)
+        # A text holding a NUL reads, in every file call, only up to the NUL.
+        cases = (
+            ("other files", {"Shortcuts": r"C:\Docs\thesis.docx|C:\Docs\notes.txt|C:\Docs\Gloamrift.lnk.bak|"
+                                          r"C:\Docs|C:\Links\Trusted\Gloamrift.lnk"}, True),
+            ("text past a NUL", {"Shortcuts": "C:\\Docs\\thesis.docx\0x"}, False),
+            ("a shortcut's name past a NUL", {"Shortcuts": "C:\\Docs\\thesis.docx\0\\Gloamrift.lnk",
+                                              "InstallLocation": "C:\\Docs\\Gloamrift.exe\0\\x"}, False),
+        )
+        for name, values, shortcut_deleted in cases:
+            with self.subTest(name):
+                folder = "C:\\Games\\Trusted " + name
+                root = self.install(folder)
+                docs.mkdir(exist_ok=True)
+                for mine in ("thesis.docx", "notes.txt", "Gloamrift.lnk.bak", "Gloamrift.exe"):
+                    (docs / mine).write_bytes(b"mine")
+                (ours / "Gloamrift.lnk").write_bytes(b"L")
+                self.reg_import_texts(values)
+                self.assertEqual(self.uninstall(folder), 0)
+                self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+                self.assertEqual(sorted(p.name for p in docs.iterdir()),
+                                 ["Gloamrift.exe", "Gloamrift.lnk.bak", "notes.txt", "thesis.docx"])
+                self.assertEqual((ours / "Gloamrift.lnk").exists(), not shortcut_deleted)
+                self.assertFalse((root / "Gloamrift.exe").exists())
+
+    def reg_import_texts(self, values):
+        """Writes REG_SZ values into the record as stored bytes, which may hold a NUL that reg add
+        cannot pass."""
+        lines = ["Windows Registry Editor Version 5.00", "", "[%s]" % UNINSTALL_KEY.replace("HKCU", "HKEY_CURRENT_USER")]
+        for name, text in values.items():
+            data = (text + "\0").encode("utf-16-le")
+            lines.append('"%s"=hex(1):%s' % (name, ",".join("%02x" % b for b in data)))
+        reg = self.prefix.unix(TEMP) / "record.reg"
+        reg.write_bytes(("\r\n".join(lines) + "\r\n").encode("utf-16"))
+        result = self.prefix.run("reg", "import", TEMP + r"\record.reg")
+        self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_relative_shortcut_paths_are_not_read_against_the_working_folder(self):
         folder, work = r"C:\Games\Relative Links", r"C:\Work Links"
@@ -60,13 +103,13 @@ class SilentUninstallTest(UninstallTestCase):
         (mine / "sub").mkdir(parents=True, exist_ok=True)
         for name in ("Gloamrift.lnk", r"sub\Gloamrift.lnk"):
             (mine / name.replace("\\", "/")).write_bytes(b"mine")
-        links = self.prefix.unix(r"C:\Links")
-        links.mkdir(exist_ok=True)
-        (links / "ours.lnk").write_bytes(b"L")
-        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", r"Gloamrift.lnk|sub\Gloamrift.lnk|C:\Links\ours.lnk")
+        ours = self.prefix.unix(r"C:\Links\Ours")
+        ours.mkdir(parents=True, exist_ok=True)
+        (ours / "Gloamrift.lnk").write_bytes(b"L")
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", r"Gloamrift.lnk|sub\Gloamrift.lnk|C:\Links\Ours\Gloamrift.lnk")
         result = self.prefix.run(folder + "\\" + UNINSTALLER, "--uninstall", "/S", cwd=work)
         self.assertEqual(result.returncode, 0)
-        self.assertFalse((links / "ours.lnk").exists())
+        self.assertFalse((ours / "Gloamrift.lnk").exists())
         self.assertEqual(sorted(p.name for p in mine.rglob("*.lnk")), ["Gloamrift.lnk", "Gloamrift.lnk"])
 
     def test_remove_data_erases_the_saved_progress_and_only_with_the_switch(self):
@@ -113,8 +156,8 @@ class SilentUninstallTest(UninstallTestCase):
         self.assertGoneSoon(root)
 
     def test_without_a_folder_in_the_record_the_uninstallers_folder_is_used(self):
-        links = self.prefix.unix(r"C:\Links")
-        links.mkdir(exist_ok=True)
+        only = self.prefix.unix(r"C:\Links\Only")
+        only.mkdir(parents=True, exist_ok=True)
         cases = (
             ("no key", r"C:\Games\No Key", lambda: self.prefix.reg_delete_key(), False),
             ("shortcuts only", r"C:\Games\Shortcuts Only", self.record_with_shortcuts_only, True),
@@ -123,12 +166,12 @@ class SilentUninstallTest(UninstallTestCase):
         for name, folder, change_record, shortcut_deleted in cases:
             with self.subTest(name):
                 root = self.install(folder)
-                (links / "only.lnk").write_bytes(b"L")
+                (only / "Gloamrift.lnk").write_bytes(b"L")
                 change_record()
                 self.assertEqual(self.uninstall(folder), 0)
                 self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
                 self.assertFalse((root / "Gloamrift.exe").exists())
-                self.assertEqual((links / "only.lnk").exists(), not shortcut_deleted)
+                self.assertEqual((only / "Gloamrift.lnk").exists(), not shortcut_deleted)
                 self.assertIsNone(self.prefix.reg_values())
                 self.assertGoneSoon(root)
 
@@ -150,8 +193,11 @@ class SilentUninstallTest(UninstallTestCase):
                 self.assertEqual((decoy / "Gloamrift.exe").read_bytes(), b"not the game")
 
     def record_with_shortcuts_only(self):
+        self.record_shortcuts_only(r"C:\Links\Only\Gloamrift.lnk")
+
+    def record_shortcuts_only(self, shortcuts):
         self.prefix.reg_delete_key()
-        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", r"C:\Links\only.lnk")
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", shortcuts)
 
     def record_with_dword_location(self):
         self.prefix.reg_delete_key()
@@ -174,11 +220,38 @@ class SilentUninstallTest(UninstallTestCase):
         sentinel = temp / "Gloamrift.exe"
         sentinel.write_bytes(b"not the game")
         self.addCleanup(sentinel.unlink, missing_ok=True)
-        result = self.prefix.run(TEMP + r"\Gloamrift-Uninstall.exe", "--uninstall", "/S")
-        self.assertEqual(result.returncode, 1)
-        self.assertEqual(self.prefix.log_lines()[-1], "Gloamrift install not found")
-        self.assertEqual(sentinel.read_bytes(), b"not the game")
-        self.assertTrue(copy.exists())
+        for args in (("--uninstall", "/S"), ("--uninstall", "/S", "--from-temp")):
+            with self.subTest(args=args):
+                result = self.prefix.run(TEMP + r"\Gloamrift-Uninstall.exe", *args)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(self.prefix.log_lines()[-1], "Gloamrift install not found")
+                self.assertEqual(sentinel.read_bytes(), b"not the game")
+                self.assertTrue(copy.exists())
+
+    def test_the_installer_run_from_downloads_without_a_record_uninstalls_nothing(self):
+        # Only the uninstaller an install placed may take its own folder for the installation;
+        # the installer started from Downloads, by any name, finds none there.
+        downloads = self.prefix.unix(DOWNLOADS)
+        downloads.mkdir(parents=True, exist_ok=True)
+        (downloads / "Gloamrift.exe").write_bytes(b"not the game")
+        links = self.prefix.unix(r"C:\Links\Stranger")
+        links.mkdir(parents=True, exist_ok=True)
+        (links / "Gloamrift.lnk").write_bytes(b"L")
+        records = (("no key", self.prefix.reg_delete_key),
+                   ("shortcuts only", lambda: self.record_shortcuts_only(r"C:\Links\Stranger\Gloamrift.lnk")))
+        for name in ("Gloamrift-Setup.exe", "Gloamrift-Uninstall.exe", "Uninstall Gloamrift (1).exe"):
+            shutil.copyfile(SETUP_EXE, downloads / name)
+            for record, make_record in records:
+                with self.subTest(name=name, record=record):
+                    self.prefix.clear_log()
+                    make_record()
+                    result = self.prefix.run(DOWNLOADS + "\\" + name, "--uninstall", "/S", cwd=DOWNLOADS)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertEqual(self.prefix.log_lines()[1:], ["Gloamrift install not found"])
+                    self.assertEqual((downloads / "Gloamrift.exe").read_bytes(), b"not the game")
+                    self.assertTrue((links / "Gloamrift.lnk").exists())
+                    self.assertTrue((downloads / name).exists())
+        self.prefix.reg_delete_key()
 
 
 class FolderRemovalGuardTest(UninstallTestCase):

@@ -6,13 +6,19 @@ Settings, from the environment (`make release` passes its variables of the same 
   SIGN_PFX            PKCS#12 file holding the code-signing certificate and its key
   SIGN_PASSWORD_FILE  file holding the PFX's password; osslsigncode reads it itself, so the
                       password never appears on a command line, in a log or in a message
-  SIGN_TIMESTAMP_URL  an RFC 3161 time-stamp server (optional)
-  INSTALLER_URL       where the installer is downloaded from, for the winget manifest
+  SIGN_TIMESTAMP_URL  an RFC 3161 time-stamp server; required with a certificate, since a signature
+                      without a time stamp turns invalid when the certificate expires
+  SIGN_NO_TIMESTAMP   1 to sign without a time stamp on purpose
+  INSTALLER_URL       where the installer is downloaded from; the winget manifests are written only
+                      with it, as they would send package managers to any other address in vain
+  SOURCE_DATE_EPOCH   the build's source date (make passes the one the build used), the manifests'
+                      release date; without it, the date of the checked-out commit
 
 A release is built in a scratch folder beside the target and moved into place whole, so a failed
 run (a wrong password, a broken certificate) leaves no release folder and no half-signed file.
 """
 import argparse
+import datetime
 import hashlib
 import json
 import os
@@ -52,6 +58,16 @@ def signing_settings(environment):
         return None
     if not password_file:
         raise ReleaseError("SIGN_PFX is set but SIGN_PASSWORD_FILE is not: name the file that holds its password")
+    no_timestamp = environment.get("SIGN_NO_TIMESTAMP", "")
+    if no_timestamp not in ("", "1"):
+        raise ReleaseError(f"SIGN_NO_TIMESTAMP must be 1 or unset, not {no_timestamp!r}")
+    if timestamp_url and no_timestamp:
+        raise ReleaseError("both SIGN_TIMESTAMP_URL and SIGN_NO_TIMESTAMP=1 are set: choose one")
+    if not timestamp_url and not no_timestamp:
+        raise ReleaseError("SIGN_PFX is set but SIGN_TIMESTAMP_URL is not: a signature without a time stamp turns "
+                           "invalid when the certificate expires, on every downloaded installer and every placed "
+                           "uninstaller. Name an RFC 3161 time-stamp server in SIGN_TIMESTAMP_URL, or set "
+                           "SIGN_NO_TIMESTAMP=1 to sign without one on purpose")
     for variable, path in (("SIGN_PFX", pfx), ("SIGN_PASSWORD_FILE", password_file)):
         if not Path(path).is_file():
             raise ReleaseError(f"{variable}: no such file: {path}")
@@ -67,6 +83,9 @@ def sign(installer, target, settings, product):
                "-n", product.setup_name, "-i", product.web_page]
     if timestamp_url:
         command += ["-ts", timestamp_url]
+    else:
+        print("SIGN_NO_TIMESTAMP=1: signed without a time stamp; the signature turns invalid when the "
+              "certificate expires.")
     command += ["-in", str(installer), "-out", str(signing)]
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
     if result.returncode != 0 or not signing.is_file():
@@ -94,13 +113,28 @@ def fill(template, values):
     return re.sub(r"@(\w+)@", replace, template.read_text(encoding="utf-8"))
 
 
-def write_manifests(folder, product, installer_url, installer_sha256):
+def source_date(environment, repo):
+    """The build's source date as YYYY-MM-DD (UTC): SOURCE_DATE_EPOCH, which make passes as the build
+    used it, else the date of the checked-out commit, as the build takes it."""
+    epoch = environment.get("SOURCE_DATE_EPOCH", "")
+    if not epoch:
+        result = subprocess.run(["git", "-C", str(repo), "log", "-1", "--format=%ct"], stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True)
+        epoch = result.stdout.strip() if result.returncode == 0 else ""
+    if not epoch.isdigit():
+        raise ReleaseError("no source date for the manifests' ReleaseDate: set SOURCE_DATE_EPOCH (seconds since "
+                           f"1970) or run in the git checkout; got {epoch!r}")
+    return datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc).strftime("%Y-%m-%d")
+
+
+def write_manifests(folder, product, installer_url, installer_sha256, release_date):
     """The winget manifest set, in the layout of the winget-pkgs repository
     (manifests/<first letter>/<publisher>/<name>/<version>/)."""
     values = {
         "package_identifier": product.package_identifier, "version": product.version, "name": product.name,
         "publisher": product.publisher, "web_page": product.web_page, "copyright": product.copyright,
         "product_code": product.product_code, "installer_url": installer_url, "installer_sha256": installer_sha256,
+        "release_date": release_date,
     }
     target = folder / "manifests" / product.publisher[0].lower() / product.publisher / product.name / product.version
     target.mkdir(parents=True)
@@ -125,7 +159,7 @@ def clear_previous(out):
     shutil.rmtree(out)
 
 
-def make_release(installer, out, environment):
+def make_release(installer, out, environment, repo):
     if not installer.is_file():
         raise ReleaseError(f"no installer at {installer}: build it first")
     product = product_facts.read(installer.parent / "versions.json")
@@ -133,6 +167,7 @@ def make_release(installer, out, environment):
     installer_url = environment.get("INSTALLER_URL", "")
     if installer_url and not re.match(r"^https?://", installer_url):
         raise ReleaseError(f"INSTALLER_URL must be an http(s) address: {installer_url}")
+    release_date = source_date(environment, repo) if installer_url else None
 
     clear_previous(out)
     out.parent.mkdir(parents=True, exist_ok=True)
@@ -144,10 +179,11 @@ def make_release(installer, out, environment):
         else:
             print("No certificate given (SIGN_PFX): the installer is released unsigned.")
             shutil.copyfile(installer, target)
-        if not installer_url:
-            installer_url = f"{product.web_page}/download/{product.version}/{installer.name}"
-            print(f"No INSTALLER_URL given: the winget manifest names {installer_url}")
-        write_manifests(staging / "winget", product, installer_url, sha256_of(target))
+        if installer_url:
+            write_manifests(staging / "winget", product, installer_url, sha256_of(target), release_date)
+        else:
+            print("No INSTALLER_URL given: no winget manifests are written (they must name the address the "
+                  "installer is downloaded from).")
         write_sums(staging)
         staging.rename(out)
     finally:
@@ -164,7 +200,7 @@ def main():
     parser.add_argument("--out", type=Path, default=repo / "out/release")
     arguments = parser.parse_args()
     try:
-        make_release(arguments.installer.resolve(), arguments.out.resolve(), os.environ)
+        make_release(arguments.installer.resolve(), arguments.out.resolve(), os.environ, repo)
     except (ReleaseError, ValueError) as error:
         print(f"release: {error}", file=sys.stderr)
         return 1

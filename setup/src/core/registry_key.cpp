@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/registry_text_rule.h"
+
 namespace gloamrift {
 
 RegistryKey RegistryKey::open(HKEY root, const std::wstring& path, REGSAM access) {
@@ -28,6 +30,7 @@ std::optional<RegistryText> RegistryKey::read_text(const wchar_t* name) const {
         RegistryText text{std::wstring(size / sizeof(wchar_t), L'\0'), type};
         std::memcpy(text.data.data(), data.data(), text.data.size() * sizeof(wchar_t));
         while (!text.data.empty() && text.data.back() == L'\0') text.data.pop_back();
+        if (stops_before_its_end(std::wstring_view(text.data), type == REG_MULTI_SZ)) return std::nullopt;
         return text;
     }
 }

@@ -32,7 +32,7 @@ public:
     HKEY get() const { return key_.get(); }
 
     // The value `name` when it is a text value of any length; absent when it is missing, of
-    // another type or unreadable.
+    // another type or unreadable, or when it holds text past a NUL (registry_text_rule.h).
     [[nodiscard]] std::optional<RegistryText> read_text(const wchar_t* name) const;
 
 private:

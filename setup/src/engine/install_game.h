@@ -21,6 +21,11 @@ namespace gloamrift {
 Status install_game(const std::wstring& target, ShortcutChoice shortcuts, Pacing pacing, Clock& clock,
                     const ProgressSink& sink);
 
+// Success when every file an install places in `target` (made a full path as install_game
+// makes it) has a path that Windows' file calls take; otherwise the message that
+// install_game fails with, before it makes anything.
+Status check_install_folder(const std::wstring& target);
+
 // Starts folder\Gloamrift.exe detached, without WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS in its
 // environment. A failure to start is ignored.
 void launch_game(const std::wstring& folder);

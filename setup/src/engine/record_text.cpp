@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/path_rules.h"
 #include "core/text.h"
 
 namespace gloamrift {
@@ -21,6 +22,12 @@ std::vector<std::string_view> split_shortcut_list(std::string_view list) {
         list.remove_prefix(std::min(end + 1, list.size()));
     }
     return pieces;
+}
+
+bool is_deletable_shortcut(std::string_view path, std::string_view shortcut_file) {
+    if (!is_absolute_folder(path) || path.size() <= shortcut_file.size()) return false;
+    const size_t name_start = path.size() - shortcut_file.size();
+    return is_path_separator(path[name_start - 1]) && equal_ignoring_ascii_case(path.substr(name_start), shortcut_file);
 }
 
 ShortcutChoice shortcut_choice(std::string_view lowered_list, std::string_view lowered_desktop) {

@@ -23,6 +23,13 @@ std::string registry_text(std::u16string_view data, bool multi_string);
 // trailing or doubled separator) skipped.
 std::vector<std::string_view> split_shortcut_list(std::string_view list);
 
+// True when a recorded shortcut path may be deleted: a full path whose file name is
+// `shortcut_file` (the game's "Gloamrift.lnk"), letter case of A to Z ignored as Windows
+// ignores it in file names. Anything else the list may hold (another file, a relative path
+// that would be read against the working folder, a name with a trailing separator) is not
+// the installer's to delete.
+bool is_deletable_shortcut(std::string_view path, std::string_view shortcut_file);
+
 // A piece that begins with the desktop folder's text (a plain prefix test, not by path
 // components) is the desktop shortcut; any other is the Start-menu shortcut. Both texts
 // arrive lower-cased, so the test ignores letter case. An empty desktop text is a prefix

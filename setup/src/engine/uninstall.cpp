@@ -18,11 +18,16 @@ namespace {
 
 constexpr std::string_view kNotFound = "Gloamrift install not found";
 
-// The copy that an interactive uninstall runs from lies in the temporary folder; that
-// folder is no installation, and nothing in it may be deleted or handed to the removal.
-bool is_relocated_copy(std::wstring_view executable, std::wstring_view folder) {
-    return same_file_name(last_component(executable), product::kRelocatedUninstaller) ||
-           same_path_components<wchar_t>(folder, temp_dir());
+// With no folder recorded, the folder of the running file is the installation only when that
+// file is the uninstaller an install placed there. The installer run from Downloads with
+// "--uninstall" is not: that folder holds the user's files, and a "Gloamrift.exe" there is
+// not one the installer placed. Nor is the relocated copy of an interactive uninstall: its
+// folder is the temporary folder, in which nothing may be deleted or handed to the removal.
+std::optional<std::wstring_view> unrecorded_installation(std::wstring_view executable) {
+    if (!same_file_name(last_component(executable), product::kUninstaller)) return std::nullopt;
+    const std::wstring_view folder = parent_folder(executable);
+    if (folder.empty() || same_path_components<wchar_t>(folder, temp_dir())) return std::nullopt;
+    return folder;
 }
 
 struct Located {
@@ -30,9 +35,9 @@ struct Located {
     std::string shortcut_list;
 };
 
-// The recorded folder, else the folder that holds the running executable (the installed
-// uninstaller run without a record). An empty or relative recorded folder counts as none:
-// it would make the deletions relative to whatever the working folder is.
+// The recorded folder, else the folder of the placed uninstaller when that is what runs. An
+// empty or relative recorded folder counts as none: it would make the deletions relative to
+// whatever the working folder is.
 Result<Located> locate_installation(const RegistryKey& key) {
     Located located;
     located.shortcut_list = read_text_value(key, L"Shortcuts").value_or("");
@@ -43,9 +48,9 @@ Result<Located> locate_installation(const RegistryKey& key) {
     }
     const std::optional<std::wstring> self = running_executable_path();
     if (!self) return Result<Located>::failure(std::string(kNotFound));
-    const std::wstring_view folder = parent_folder(std::wstring_view(*self));
-    if (folder.empty() || is_relocated_copy(*self, folder)) return Result<Located>::failure(std::string(kNotFound));
-    located.folder = std::wstring(folder);
+    const std::optional<std::wstring_view> folder = unrecorded_installation(*self);
+    if (!folder) return Result<Located>::failure(std::string(kNotFound));
+    located.folder = std::wstring(*folder);
     return located;
 }
 
@@ -62,10 +67,9 @@ Result<std::wstring> run_uninstall(bool erase_saved_data, Pacing pacing, Clock& 
         {
             .stop_game = unfailing([&] { stop_game(folder, clock); }),
             .delete_shortcuts = unfailing([&] {
+                const std::string shortcut_file = to_utf8(product::kShortcutFile);
                 for (const std::string_view shortcut : split_shortcut_list(located.value().shortcut_list)) {
-                    // A relative path (recorded when the shell could not name the folder) would
-                    // be read against whatever the working folder is.
-                    if (is_absolute_folder(shortcut)) delete_file(to_wide(shortcut));
+                    if (is_deletable_shortcut(shortcut, shortcut_file)) delete_file(to_wide(shortcut));
                 }
             }),
             .delete_game = unfailing([&] { delete_file(join_path(folder, product::kGameExe)); }),

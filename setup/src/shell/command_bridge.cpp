@@ -147,9 +147,10 @@ CommandBridge::~CommandBridge() = default;
 void CommandBridge::dispatch(PageCall call) {
     using Handler = void (CommandBridge::*)(const PageCall&);
     static constexpr std::pair<std::string_view, Handler> kCommands[] = {
-        {"get_state", &CommandBridge::get_state}, {"install", &CommandBridge::install},
-        {"uninstall", &CommandBridge::uninstall}, {"pick_dir", &CommandBridge::pick_dir},
-        {"launch", &CommandBridge::launch},       {"quit", &CommandBridge::quit},
+        {"get_state", &CommandBridge::get_state}, {"check_dir", &CommandBridge::check_dir},
+        {"install", &CommandBridge::install},     {"uninstall", &CommandBridge::uninstall},
+        {"pick_dir", &CommandBridge::pick_dir},   {"launch", &CommandBridge::launch},
+        {"quit", &CommandBridge::quit},
     };
     for (const auto& [name, handler] : kCommands) {
         if (call.command == name) return (this->*handler)(call);
@@ -172,6 +173,16 @@ void CommandBridge::get_state(const PageCall& call) {
     state.size_mb = product::kSizeMegabytes;
     state.data_dir = to_utf8(saved_data_dir());
     host_.resolve(call.id, nlohmann::ordered_json::parse(serialize_setup_state(state)));
+}
+
+// Answers before the install starts, so that the destination page can say what is wrong
+// with the folder while the user can still change it: null, or the message the install would
+// fail with.
+void CommandBridge::check_dir(const PageCall& call) {
+    const auto dir = string_argument(call.args, call.command, "dir");
+    if (!dir.ok()) return host_.reject(call.id, dir.message());
+    const Status fits = check_install_folder(to_wide(dir.value()));
+    host_.resolve(call.id, fits.ok() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(fits.message()));
 }
 
 void CommandBridge::install(const PageCall& call) {

@@ -1,5 +1,5 @@
-// The six commands that the pages call (get_state, install, uninstall, pick_dir, launch,
-// quit) and the progress event they receive. The pipelines run on worker threads that the
+// The seven commands that the pages call (get_state, check_dir, install, uninstall, pick_dir,
+// launch, quit) and the progress event they receive. The pipelines run on worker threads that the
 // bridge owns, one pipeline at a time (a second install or uninstall is rejected); their progress
 // and results come back to the UI thread, in the order they were reported, through the window's
 // channel.
@@ -36,6 +36,7 @@ private:
     class Pipelines;
 
     void get_state(const PageCall& call);
+    void check_dir(const PageCall& call);
     void install(const PageCall& call);
     void uninstall(const PageCall& call);
     void pick_dir(const PageCall& call);
