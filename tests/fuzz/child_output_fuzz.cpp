@@ -1,6 +1,7 @@
 // What a hidden child wrote, as the text its caller receives, over any bytes; and the UTF-8
 // and UTF-16 conversions that carry every path across the system boundary.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,16 +35,20 @@ void check_decoding(std::string_view bytes) {
 }
 
 void check_child_output(std::string_view bytes) {
-    const std::string text = child_output_text(bytes);
-    expect(is_well_formed_utf8(text), "the output is well-formed UTF-8");
-    // The decoded code points with leading and trailing White_Space removed.
-    const std::u32string code_points = code_points_from_utf8(bytes);
-    size_t begin = 0, end = code_points.size();
-    while (begin < end && is_white_space(code_points[begin])) ++begin;
-    while (end > begin && is_white_space(code_points[end - 1])) --end;
-    expect(text == encoded(std::u32string_view(code_points).substr(begin, end - begin)),
-           "the output is the decoded text without surrounding White_Space");
-    expect(child_output_text(text) == text, "reading the output again changes nothing");
+    const std::optional<std::string> text = child_output_text(bytes);
+    expect(text.has_value() == is_well_formed_utf8(bytes), "exactly well-formed output is taken");
+    if (!text) return;
+    expect(is_well_formed_utf8(*text), "the output is well-formed UTF-8");
+    // The decoded code points without a leading byte order mark and without surrounding
+    // White_Space.
+    const std::u32string decoded = code_points_from_utf8(bytes);
+    std::u32string_view code_points = decoded;
+    if (code_points.starts_with(U'\uFEFF')) code_points.remove_prefix(1);
+    while (!code_points.empty() && is_white_space(code_points.front())) code_points.remove_prefix(1);
+    while (!code_points.empty() && is_white_space(code_points.back())) code_points.remove_suffix(1);
+    expect(*text == encoded(code_points), "the output is the decoded text without surrounding White_Space");
+    const bool starts_with_mark = text->starts_with("\xEF\xBB\xBF");
+    expect(starts_with_mark || child_output_text(*text) == text, "reading the output again changes nothing");
 }
 
 }  // namespace

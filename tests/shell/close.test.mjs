@@ -12,7 +12,7 @@ import {
 
 const FOLDER = 'C:\\Games\\Gloamrift';
 // Where tools/wine/powershell-standin.sh puts the PowerShell stand-in.
-const POWERSHELL = 'C:\\gloamrift-test\\bin\\powershell.exe';
+const POWERSHELL = 'C:\\windows\\system32\\WindowsPowerShell\\v1.0\\powershell.exe';
 
 // Puts the stand-in game, which runs until it is ended, where the installer finds PowerShell:
 // every script the installer runs then blocks its pipeline for good. The prefix's file is a

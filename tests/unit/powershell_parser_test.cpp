@@ -136,6 +136,31 @@ TEST(PowerShellScripts, StopScriptGivesNameAndPath) {
     EXPECT_EQ(std::get<StopScript>(other_name).process_name, "Game_2.x");
 }
 
+TEST(PowerShellScripts, Utf8OutputStatementIsTakenOnlyAtTheStart) {
+    constexpr std::string_view kStatement = "[Console]::OutputEncoding=[Text.UTF8Encoding]::new($false);";
+    const std::string query = "[Environment]::GetFolderPath('Desktop')";
+    struct Case {
+        std::string script;
+        bool utf8;
+        std::string rest;
+    };
+    const Case cases[] = {
+        {std::string(kStatement) + query, true, query},
+        {query, false, query},
+        {std::string(kStatement), true, ""},
+        // Anything else stays in the script, which then is not understood.
+        {"[Console]::OutputEncoding=[Text.Encoding]::UTF8;" + query, false,
+         "[Console]::OutputEncoding=[Text.Encoding]::UTF8;" + query},
+        {" " + std::string(kStatement) + query, false, " " + std::string(kStatement) + query},
+    };
+    for (const Case& c : cases) {
+        const OutputEncodingChoice choice = take_output_encoding(c.script);
+        EXPECT_EQ(choice.utf8, c.utf8) << c.script;
+        EXPECT_EQ(choice.rest, c.rest) << c.script;
+    }
+    EXPECT_TRUE(std::holds_alternative<ScriptError>(parse_script(take_output_encoding(cases[3].script).rest)));
+}
+
 // A folder name with a quote that was not doubled must end up as an error, never as
 // a script that does something else.
 TEST(PowerShellScripts, RefuseEverythingElse) {

@@ -1,6 +1,8 @@
 // powershell.exe for the process runner's in-process tests: checks the fixed arguments and
-// acts on the script word by word, so each test can make the child misbehave in one way.
+// the statement that asks for UTF-8 output at the start of the script, and acts on the rest
+// of the script word by word, so each test can make the child misbehave in one way.
 //   echo:TEXT   writes TEXT and CRLF to standard output
+//   cwd         writes its working folder
 //   raw         writes bytes that are not valid UTF-8
 //   flood       writes 4 MiB to standard error before anything to standard output
 //   fail        writes to standard error only and exits with 1
@@ -14,6 +16,7 @@
 
 #include "core/command_line.h"
 #include "core/unique_handle.h"
+#include "core/wide_text.h"
 
 namespace gloamrift {
 namespace {
@@ -29,7 +32,9 @@ int run(const ArgList& args) {
     for (int i = 0; i < 5; ++i) {
         if (args[i + 1] != fixed[i]) return 2;
     }
-    const std::string& script = args[6];
+    constexpr std::string_view kUtf8Output = "[Console]::OutputEncoding=[Text.UTF8Encoding]::new($false);";
+    if (!args[6].starts_with(kUtf8Output)) return 2;
+    const std::string script = args[6].substr(kUtf8Output.size());
     if (script.starts_with("echo:")) {
         write(STD_OUTPUT_HANDLE, script.substr(5) + "\r\n");
     } else if (script == "raw") {
@@ -56,6 +61,10 @@ int run(const ArgList& args) {
         }
         const unique_handle thread(info.hThread), process(info.hProcess);
         write(STD_OUTPUT_HANDLE, std::to_string(info.dwProcessId));
+    } else if (script == "cwd") {
+        wchar_t folder[MAX_PATH];
+        const DWORD length = GetCurrentDirectoryW(MAX_PATH, folder);
+        write(STD_OUTPUT_HANDLE, to_utf8(std::wstring_view(folder, length)));
     } else if (script == "sleep") {
         Sleep(60000);
     } else if (script == "fail") {

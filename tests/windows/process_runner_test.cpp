@@ -1,5 +1,5 @@
-// The hidden process runner with a stand-in powershell.exe (fake_powershell.cpp) found
-// through PATH, the way the real one is found on Windows.
+// The hidden process runner with a stand-in powershell.exe (fake_powershell.cpp), found
+// through PATH while PowerShell's fixed home holds none, or put into that home.
 #include "core/process_runner.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +24,28 @@ std::string log_text() {
     return text.str();
 }
 
+// Where Windows keeps powershell.exe; the test prefix has the PowerShell stand-in there.
+std::wstring powershell_home() { return system_folder() + L"\\WindowsPowerShell\\v1.0\\powershell.exe"; }
+
 class ProcessRunner : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_path_ = environment_variable(L"PATH").value_or(L"");
         const std::wstring self = running_executable_path().value();
-        use_path(join_path(self.substr(0, self.find_last_of(L'\\')), L"fake-powershell"));
+        fake_folder_ = join_path(self.substr(0, self.find_last_of(L'\\')), L"fake-powershell");
+        use_path(fake_folder_);
+        // Set aside for the test, so that the search goes on to PATH.
+        home_set_aside_ = MoveFileExW(powershell_home().c_str(), (powershell_home() + L".aside").c_str(), 0);
     }
-    void TearDown() override { SetEnvironmentVariableW(L"PATH", saved_path_.c_str()); }
+    void TearDown() override {
+        SetEnvironmentVariableW(L"PATH", saved_path_.c_str());
+        if (home_set_aside_) MoveFileExW((powershell_home() + L".aside").c_str(), powershell_home().c_str(), 0);
+    }
     static void use_path(const std::wstring& path) { SetEnvironmentVariableW(L"PATH", path.c_str()); }
 
     std::wstring saved_path_;
+    std::wstring fake_folder_;
+    bool home_set_aside_ = false;
 };
 
 TEST_F(ProcessRunner, ScriptArrivesAsOneArgumentAndOutputComesBackTrimmed) {
@@ -45,10 +56,24 @@ TEST_F(ProcessRunner, ScriptArrivesAsOneArgumentAndOutputComesBackTrimmed) {
     }
 }
 
-TEST_F(ProcessRunner, InvalidUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(run_powershell("raw"),
-              "a\xef\xbf\xbd"
-              "b\xef\xbf\xbd");
+TEST_F(ProcessRunner, OutputThatIsNotUtf8IsLoggedAndYieldsEmptyText) {
+    const std::string before = log_text();
+    EXPECT_EQ(run_powershell("raw"), "");
+    EXPECT_EQ(log_text(), before + "ps failed: its output is not UTF-8\n");
+}
+
+TEST_F(ProcessRunner, PowerShellInItsFixedHomeComesBeforePath) {
+    ASSERT_TRUE(CopyFileW(join_path(fake_folder_, L"powershell.exe").c_str(), powershell_home().c_str(), FALSE));
+    use_path(L"C:\\no-such-folder");
+    EXPECT_EQ(run_powershell("echo:from home"), "from home");
+    DeleteFileW(powershell_home().c_str());
+}
+
+TEST_F(ProcessRunner, PowerShellRunsInTheSystemFolder) {
+    const std::wstring own = std::filesystem::current_path().wstring();
+    ASSERT_TRUE(SetCurrentDirectoryW(temp_dir().c_str()));
+    EXPECT_EQ(to_wide(run_powershell("cwd")), system_folder());
+    SetCurrentDirectoryW(own.c_str());
 }
 
 TEST_F(ProcessRunner, FullErrorPipeDoesNotStallTheChild) { EXPECT_EQ(run_powershell("flood"), "flooded"); }

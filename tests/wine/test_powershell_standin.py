@@ -10,6 +10,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -18,15 +19,42 @@ OUT = Path(os.environ.get("GLOAMRIFT_OUT_DIR", REPO / "out"))
 STANDIN = OUT / "tools" / "powershell" / "powershell.exe"
 LNKINFO = OUT / "tools" / "lnkinfo.exe"
 FIXED_ARGUMENTS = ["-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command"]
+UTF8_OUTPUT = "[Console]::OutputEncoding=[Text.UTF8Encoding]::new($false);"
+POWERSHELL_HOME = r"C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe"
+SHELL_FOLDERS_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
 SINGLE_QUOTES = "'\u2018\u2019\u201a\u201b"
 
 SLEEPER_SOURCE = r"""
 #include <windows.h>
 #include <stdio.h>
-int main(void) {
+int wmain(void) {
     printf("ready\n");
     fflush(stdout);
     Sleep(INFINITE);
+    return 0;
+}
+"""
+
+# Prints the full image path of every process the Wine server lists, one per line, in UTF-8.
+LISTER_SOURCE = r"""
+#include <windows.h>
+#include <tlhelp32.h>
+#include <stdio.h>
+int wmain(void) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 1;
+    PROCESSENTRY32W entry = {sizeof entry};
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+        static wchar_t path[32768];
+        static char text[4 * 32768];
+        DWORD size = 32768;
+        if (process && QueryFullProcessImageNameW(process, 0, path, &size) &&
+            WideCharToMultiByte(CP_UTF8, 0, path, -1, text, sizeof text, NULL, NULL))
+            printf("%s\n", text);
+        if (process) CloseHandle(process);
+    }
+    CloseHandle(snapshot);
     return 0;
 }
 """
@@ -57,12 +85,21 @@ def remove_prefix():
     shutil.rmtree(prefix, ignore_errors=True)
 
 
-def wine(*arguments, timeout=120):
-    return subprocess.run(["wine", *map(str, arguments)], env=env, capture_output=True, timeout=timeout)
+def wine(*arguments, timeout=120, extra_env=None, cwd=None):
+    return subprocess.run(["wine", *map(str, arguments)], env=dict(env, **(extra_env or {})), capture_output=True,
+                          timeout=timeout, cwd=cwd)
 
 
-def powershell(script):
-    return wine(STANDIN, *FIXED_ARGUMENTS, script)
+def wait_until(condition, timeout=30.0):
+    """Polls until condition() is true; returns its last value."""
+    deadline = time.monotonic() + timeout
+    while not (value := condition()) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return value
+
+
+def powershell(script, extra_env=None, cwd=None):
+    return wine(STANDIN, *FIXED_ARGUMENTS, script, extra_env=extra_env, cwd=cwd)
 
 
 def unix_path(windows_path):
@@ -109,10 +146,55 @@ class KnownFolderQuery(unittest.TestCase):
                 self.assertEqual(result.stdout.decode("utf-8"), profile + below_profile + "\r\n")
                 self.assertTrue(unix_path(profile + below_profile).is_dir())
 
+    def test_writes_in_the_console_code_page_unless_the_script_set_utf8(self):
+        cases = [
+            # (desktop folder name, code page, UTF-8 set, Python's name of the encoding written)
+            ("\u00c1rea de Trabalho J\u00fcrgen", "850", False, "cp850"),
+            ("\u0420\u0430\u0431\u043e\u0447\u0438\u0439 \u0441\u0442\u043e\u043b", "866", False, "cp866"),
+            ("\u0420\u0430\u0431\u043e\u0447\u0438\u0439 \u0441\u0442\u043e\u043b", "850", True, "utf-8"),
+            ("\u30c7\u30b9\u30af\u30c8\u30c3\u30d7 \u00c1rea", "866", True, "utf-8"),
+        ]
+        self.addCleanup(wine, "reg", "delete", SHELL_FOLDERS_KEY, "/v", "Desktop", "/f")
+        for name, code_page, utf8, encoding in cases:
+            with self.subTest(name=name, code_page=code_page, utf8=utf8):
+                desktop = profile + "\\" + name
+                unix_path(desktop).mkdir(parents=True, exist_ok=True)
+                self.assertEqual(wine("reg", "add", SHELL_FOLDERS_KEY, "/v", "Desktop", "/t", "REG_EXPAND_SZ", "/d",
+                                      desktop, "/f").returncode, 0)
+                script = (UTF8_OUTPUT if utf8 else "") + "[Environment]::GetFolderPath('Desktop')"
+                result = powershell(script, extra_env={"GLOAMRIFT_PS_STANDIN_CODEPAGE": code_page})
+                self.assertEqual((result.returncode, result.stdout), (0, (desktop + "\r\n").encode(encoding)),
+                                 result.stderr)
+
+    def test_characters_outside_the_code_page_are_lost(self):
+        desktop = profile + "\\\u30c7\u30b9\u30af\u30c8\u30c3\u30d7"
+        unix_path(desktop).mkdir(parents=True, exist_ok=True)
+        self.addCleanup(wine, "reg", "delete", SHELL_FOLDERS_KEY, "/v", "Desktop", "/f")
+        wine("reg", "add", SHELL_FOLDERS_KEY, "/v", "Desktop", "/t", "REG_EXPAND_SZ", "/d", desktop, "/f")
+        result = powershell("[Environment]::GetFolderPath('Desktop')",
+                            extra_env={"GLOAMRIFT_PS_STANDIN_CODEPAGE": "850"})
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, (profile + "\\??????\r\n").encode("cp850"))
+
     def test_unknown_name_is_an_error(self):
         result = powershell("[Environment]::GetFolderPath('Nowhere')")
         self.assertEqual((result.returncode, result.stdout), (1, b""))
         self.assertIn(b"Nowhere", result.stderr)
+
+
+class CallRecord(unittest.TestCase):
+    def test_records_program_folder_and_arguments_of_every_call(self):
+        record = prefix / "drive_c" / "calls.jsonl"
+        folder = prefix / "drive_c" / "Work Folder"
+        folder.mkdir(exist_ok=True)
+        calls = [[*FIXED_ARGUMENTS, UTF8_OUTPUT + "[Environment]::GetFolderPath('Programs')"],
+                 ["-Command", "Write-Output \u00e9"]]
+        for arguments in calls:
+            wine(STANDIN, *arguments, extra_env={"GLOAMRIFT_PS_STANDIN_CALLS": r"C:\calls.jsonl"}, cwd=folder)
+        recorded = [json.loads(line) for line in record.read_text(encoding="utf-8").splitlines()]
+        program = "Z:" + str(STANDIN).replace("/", "\\")
+        self.assertEqual([(call["program"].lower(), call["folder"].rstrip("\\"), call["arguments"]) for call in recorded],
+                         [(program.lower(), r"C:\Work Folder", arguments) for arguments in calls])
 
 
 class ShortcutScript(unittest.TestCase):
@@ -185,26 +267,39 @@ class RefusedScript(unittest.TestCase):
 
 
 class StopScript(unittest.TestCase):
-    """Two copies of a sleeping Gloamrift.exe from two folders; the script names one of them."""
+    """Two copies of a sleeping Gloamrift.exe from two folders; the script names one of them.
+
+    Every case starts both copies afresh, and ends them before the next case starts: its own
+    end, and Wine's. A copy that has exited for Linux may still be listed by the Wine server
+    for a moment, and starting the same image again then is not what the case is about; so
+    each case waits until Wine lists neither copy any more."""
 
     @classmethod
     def setUpClass(cls):
-        cls.sleeper = prefix / "sleeper.exe"
-        source = prefix / "sleeper.c"
-        source.write_text(SLEEPER_SOURCE)
-        subprocess.run(["x86_64-w64-mingw32-gcc-posix", "-O2", "-static", "-o", cls.sleeper, source],
-                       check=True, capture_output=True, timeout=120)
+        cls.sleeper, cls.lister = prefix / "sleeper.exe", prefix / "lister.exe"
+        for program, text in ((cls.sleeper, SLEEPER_SOURCE), (cls.lister, LISTER_SOURCE)):
+            source = program.with_suffix(".c")
+            source.write_text(text)
+            subprocess.run(["x86_64-w64-mingw32-gcc-posix", "-O2", "-static", "-municode", "-o", program, source],
+                           check=True, capture_output=True, timeout=120)
         cls.target = "C:\\Games\\Kit's Gloam\u2019rift\\Gloamrift.exe"
         cls.other = r"C:\Games\Other\Gloamrift.exe"
         for exe in (cls.target, cls.other):
             unix_path(exe).parent.mkdir(parents=True, exist_ok=True)
             shutil.copyfile(cls.sleeper, unix_path(exe))
 
-    def start(self, exe):
+    def start(self, exe, started):
+        """Starts a copy, adds it to `started` and returns once it runs."""
+        errors = tempfile.TemporaryFile()
         game = subprocess.Popen(["wine", exe], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL)
-        self.addCleanup(self.end, game)
-        self.assertEqual(game.stdout.readline(), b"ready\r\n")
+                                stderr=errors)
+        game.errors = errors
+        started.append(game)
+        line = game.stdout.readline()
+        if line != b"ready\r\n":
+            game.wait(timeout=60)
+            errors.seek(0)
+            self.fail(f"{exe} did not start: {line!r}, exit code {game.returncode}, {errors.read()!r}")
         return game
 
     @staticmethod
@@ -213,6 +308,20 @@ class StopScript(unittest.TestCase):
             game.kill()
         game.wait(timeout=60)
         game.stdout.close()
+        game.errors.close()
+
+    def listed_by_wine(self):
+        """The image paths of the processes that the Wine server lists, in lower case."""
+        result = wine(self.lister)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout.decode("utf-8").lower().splitlines()
+
+    def end_case(self, started):
+        for game in started:
+            self.end(game)
+        ours = {self.target.lower(), self.other.lower()}
+        self.assertTrue(wait_until(lambda: not ours.intersection(self.listed_by_wine())),
+                        "Wine still lists a copy of the game")
 
     def test_stops_only_the_copy_started_from_the_given_path(self):
         cases = [
@@ -226,38 +335,38 @@ class StopScript(unittest.TestCase):
         ]
         for script, exit_code, stops_target in cases:
             with self.subTest(script=script):
-                target, other = self.start(self.target), self.start(self.other)
-                result = powershell(script)
-                self.assertEqual(result.returncode, exit_code, result.stderr)
-                if stops_target:
-                    target.wait(timeout=60)
-                else:
-                    self.assertIsNone(target.poll())
-                self.assertIsNone(other.poll())
-                self.end(target)
-                self.end(other)
+                started = []
+                try:
+                    target, other = self.start(self.target, started), self.start(self.other, started)
+                    result = powershell(script)
+                    self.assertEqual(result.returncode, exit_code, result.stderr)
+                    if stops_target:
+                        target.wait(timeout=60)
+                    else:
+                        self.assertIsNone(target.poll())
+                    self.assertIsNone(other.poll())
+                finally:
+                    self.end_case(started)
 
 
 class PrefixInstall(unittest.TestCase):
-    """tools/wine/powershell-standin.sh puts the stand-in first in the installer's program search."""
+    """tools/wine/powershell-standin.sh puts the stand-in where the installer looks first:
+    PowerShell's fixed home below the system folder, in place of Wine's stub."""
 
-    def test_installer_search_finds_the_standin(self):
+    def test_the_standin_takes_powershells_fixed_home(self):
         for _ in range(2):
             subprocess.run(["bash", "-c", '. tools/wine/powershell-standin.sh && install_powershell_standin "$0" "$1"',
                             prefix, OUT], cwd=REPO, check=True, capture_output=True, timeout=120)
 
-        path = wine("cmd", "/c", "echo %PATH%").stdout.decode().strip().split(";")
-        self.assertEqual(path.count(r"C:\gloamrift-test\bin"), 1, path)
+        home = unix_path(POWERSHELL_HOME)
         windows = [p for p in (prefix / "drive_c" / "windows").rglob("*") if p.name.lower() == "powershell.exe"]
-        self.assertEqual(windows, [])
+        self.assertEqual(windows, [home])
+        self.assertEqual(home.read_bytes(), STANDIN.read_bytes())
+        stub = home.with_name("powershell.exe.wine-stub")
+        self.assertTrue(stub.is_file())
+        self.assertNotEqual(stub.read_bytes(), STANDIN.read_bytes())
 
-        # The installer's order: its own folder (not used here), system folder, Windows folder, PATH.
-        search = [r"C:\windows\system32", r"C:\windows"] + [p for p in path if p]
-        found = next(folder for folder in search if unix_path(folder + r"\powershell.exe").is_file())
-        self.assertEqual(found, r"C:\gloamrift-test\bin")
-        self.assertEqual(unix_path(found + r"\powershell.exe").read_bytes(), STANDIN.read_bytes())
-
-        result = wine("cmd", "/c", "powershell.exe", *FIXED_ARGUMENTS, "[Environment]::GetFolderPath('Desktop')")
+        result = wine(POWERSHELL_HOME, *FIXED_ARGUMENTS, "[Environment]::GetFolderPath('Desktop')")
         self.assertEqual(result.stdout.decode("utf-8"), profile + "\\Desktop\r\n")
 
 

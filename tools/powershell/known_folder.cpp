@@ -9,6 +9,7 @@
 #include "console_io.h"
 #include "core/unique_handle.h"
 #include "core/wide_text.h"
+#include "output_encoding.h"
 
 namespace gloamrift::standin {
 namespace {
@@ -63,12 +64,12 @@ const KNOWNFOLDERID* find_folder_id(const std::wstring& name) {
 
 }  // namespace
 
-Status print_known_folder(const KnownFolderQuery& query) {
+Status print_known_folder(const KnownFolderQuery& query, UINT code_page) {
     const KNOWNFOLDERID* id = find_folder_id(to_wide(query.folder_name));
     if (!id) return Status::failure("GetFolderPath: \"" + query.folder_name + "\" is not a special folder name");
     unique_cotaskmem_string path;
     if (FAILED(SHGetKnownFolderPath(*id, 0, nullptr, path.put()))) path.reset();
-    write_stdout(to_utf8(path ? path.get() : L"") + "\r\n");
+    write_stdout(encode_output(to_utf8(path ? path.get() : L"") + "\r\n", code_page));
     return Status::success();
 }
 

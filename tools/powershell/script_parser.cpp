@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kFolderQueryStart = "[Environment]::GetFolderPath(";
 constexpr std::string_view kShortcutStart = "$s=(New-Object -ComObject WScript.Shell).CreateShortcut(";
 constexpr std::string_view kStopStart = "Get-Process -Name ";
+constexpr std::string_view kUtf8Output = "[Console]::OutputEncoding=[Text.UTF8Encoding]::new($false);";
 
 // Bytes of the single quote that starts `text`: 1 for U+0027, 3 for the UTF-8 forms of
 // U+2018 to U+201B (E2 80 98..9B), 0 when `text` does not start with one.
@@ -154,6 +155,11 @@ ParsedScript parse_script(std::string_view script) {
     return ScriptError{
         "script not understood: it is neither the known-folder query, the shortcut script nor the "
         "stop script"};
+}
+
+OutputEncodingChoice take_output_encoding(std::string_view script) {
+    if (!script.starts_with(kUtf8Output)) return {false, script};
+    return {true, script.substr(kUtf8Output.size())};
 }
 
 }  // namespace gloamrift::standin

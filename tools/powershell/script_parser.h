@@ -2,7 +2,8 @@
 // so that the test stand-in can carry them out without PowerShell. Platform-free: it works
 // on UTF-8 text and is unit-tested natively.
 //
-// Only the three one-line scripts the installer writes are understood, each parsed
+// Only the three one-line scripts the installer writes are understood (each may be preceded
+// by the statement that sets UTF-8 output), each parsed
 // completely before anything is done; every other text is an error. A path whose quoting is
 // wrong therefore turns into an error instead of into script, which is how the installer's
 // tests see that a folder name cannot inject commands.
@@ -69,5 +70,14 @@ std::optional<QuotedString> read_single_quoted(std::string_view text);
 std::pair<std::string, int> split_icon_location(std::string_view location);
 
 ParsedScript parse_script(std::string_view script);
+
+// [Console]::OutputEncoding=[Text.UTF8Encoding]::new($false); at the start of a script makes
+// PowerShell write its output in UTF-8 instead of the console's code page. `rest` is the
+// script after that statement, or the whole script without it.
+struct OutputEncodingChoice {
+    bool utf8 = false;
+    std::string_view rest;
+};
+OutputEncodingChoice take_output_encoding(std::string_view script);
 
 }  // namespace gloamrift::standin

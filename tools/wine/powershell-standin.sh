@@ -1,21 +1,19 @@
 # Sourced by tools/wine/prefix.sh. Puts the test stand-in for Windows PowerShell
-# (out/tools/powershell/powershell.exe) into a Wine prefix so that the installer's program
-# search finds it.
+# (out/tools/powershell/powershell.exe) into a Wine prefix where the installer looks for
+# the real one.
 #
-# The installer looks for powershell.exe in its own folder, the system folder, the Windows
-# folder, then each folder of PATH. A fresh Wine 8 prefix holds one powershell.exe, a stub
-# that prints nothing and exits with 0, at C:\windows\system32\WindowsPowerShell\v1.0\
-# (none in C:\windows\system32 or C:\windows); that folder is the last entry of the
-# prefix's PATH (HKLM\...\Session Manager\Environment, which Wine reads for every new
-# process; HKCU\Environment's PATH would be appended after it). So the stand-in goes to
-# C:\gloamrift-test\bin, that folder goes to the front of the system PATH, and every
-# powershell.exe under C:\windows is renamed to powershell.exe.wine-stub so that nothing
-# answers in its place.
+# The installer takes powershell.exe from its fixed home, the system folder's
+# WindowsPowerShell\v1.0, and only when that holds none searches the system folder, the
+# Windows folder and PATH. A fresh Wine 8 prefix holds one powershell.exe, a stub that
+# prints nothing and exits with 0, in that fixed home. So every powershell.exe under
+# C:\windows is renamed to powershell.exe.wine-stub, so that nothing answers in the
+# stand-in's place, and the stand-in takes the fixed home's name. PATH is left as Wine
+# makes it.
 
-GLOAMRIFT_STANDIN_BIN='C:\gloamrift-test\bin'
+GLOAMRIFT_STANDIN_HOME='windows/system32/WindowsPowerShell/v1.0'
 
 # install_powershell_standin PREFIX_DIR OUT_DIR
-# Safe to call again on the same prefix: the PATH entry is added once.
+# Safe to call again on the same prefix.
 install_powershell_standin() {
     local prefix="$1" out="$2"
     local standin="$out/tools/powershell/powershell.exe"
@@ -24,18 +22,11 @@ install_powershell_standin() {
         return 1
     fi
 
-    mkdir -p "$prefix/drive_c/gloamrift-test/bin" || return 1
-    cp "$standin" "$prefix/drive_c/gloamrift-test/bin/powershell.exe" || return 1
-
-    find "$prefix/drive_c/windows" -iname powershell.exe -type f -exec mv -f {} {}.wine-stub \; || return 1
-
-    local key='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
-    local path
-    path=$(WINEPREFIX="$prefix" WINEDEBUG=-all wine reg query "$key" /v PATH |
-        sed -n 's/^ *PATH *REG_[A-Z_]*SZ *//p' | tr -d '\r') || return 1
-    case ";$path;" in
-        *";$GLOAMRIFT_STANDIN_BIN;"*) ;;
-        *) WINEPREFIX="$prefix" WINEDEBUG=-all wine reg add "$key" /v PATH /t REG_EXPAND_SZ \
-               /d "$GLOAMRIFT_STANDIN_BIN;$path" /f >/dev/null || return 1 ;;
-    esac
+    local found
+    while IFS= read -r -d '' found; do
+        # A second call finds the stand-in itself; Wine's stub is already set aside.
+        [ -e "$found.wine-stub" ] || mv "$found" "$found.wine-stub" || return 1
+    done < <(find "$prefix/drive_c/windows" -iname powershell.exe -type f -print0)
+    mkdir -p "$prefix/drive_c/$GLOAMRIFT_STANDIN_HOME" || return 1
+    cp "$standin" "$prefix/drive_c/$GLOAMRIFT_STANDIN_HOME/powershell.exe" || return 1
 }

@@ -2,6 +2,7 @@
 
 #include "core/child_output.h"
 #include "core/discarding_reader.h"
+#include "core/folders.h"
 #include "core/os_error.h"
 #include "core/process_start.h"
 #include "core/program_location.h"
@@ -14,15 +15,23 @@ namespace {
 
 constexpr std::string_view kPowerShell = "powershell.exe";
 
+// The first statement of every script. Windows PowerShell encodes what it writes to a
+// redirected standard output with [Console]::OutputEncoding, which is the console's OEM
+// code page (437, 850, 866, 932, ... by locale) unless set: a profile or desktop folder
+// with letters outside that code page would come back damaged. UTF-8 carries every path;
+// without a byte order mark, which the runner would otherwise have to skip.
+constexpr std::string_view kUtf8Output = "[Console]::OutputEncoding=[Text.UTF8Encoding]::new($false);";
+
 struct ChildCommand {
     std::wstring application;
     std::wstring command_line;
 };
 
-Result<ChildCommand> child_command(std::string_view program, const std::vector<CommandArgument>& arguments) {
+// `application` is where the program file was found, absent when it was not.
+Result<ChildCommand> child_command(std::string_view program, std::optional<std::wstring> application,
+                                   const std::vector<CommandArgument>& arguments) {
     const std::optional<std::string> line = build_command_line(program, arguments);
     if (!line) return Result<ChildCommand>::failure(os_error_text(ERROR_INVALID_PARAMETER));
-    std::optional<std::wstring> application = find_program(to_wide(program));
     if (!application) return Result<ChildCommand>::failure("program not found");
     return ChildCommand{std::move(*application), to_wide(*line)};
 }
@@ -81,10 +90,9 @@ std::string read_to_end(HANDLE pipe) {
     return bytes;
 }
 
-// Runs the child hidden with its output streams on pipes, reads both at once, and waits
-// for it. Returns the standard output's bytes.
-Result<std::string> run_capturing(std::string_view program, const std::vector<CommandArgument>& arguments) {
-    const Result<ChildCommand> command = child_command(program, arguments);
+// Runs the child hidden in `working_folder` with its output streams on pipes, reads both at
+// once, and waits for it. Returns the standard output's bytes.
+Result<std::string> run_capturing(const Result<ChildCommand>& command, const std::wstring& working_folder) {
     if (!command.ok()) return Result<std::string>::failure(command.message());
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
@@ -112,7 +120,7 @@ Result<std::string> run_capturing(std::string_view program, const std::vector<Co
     std::wstring command_line = command.value().command_line;  // CreateProcessW may write into it
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(command.value().application.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
-                        nullptr, nullptr, &startup.StartupInfo, &info)) {
+                        nullptr, working_folder.c_str(), &startup.StartupInfo, &info)) {
         return Result<std::string>::failure(last_os_error_text());
     }
     const unique_handle process(info.hProcess);
@@ -136,19 +144,33 @@ Result<std::string> run_capturing(std::string_view program, const std::vector<Co
 }  // namespace
 
 std::string run_powershell(std::string_view script) {
-    const Result<std::string> output = run_capturing(
-        kPowerShell,
-        {{"-NoProfile"}, {"-NonInteractive"}, {"-ExecutionPolicy"}, {"Bypass"}, {"-Command"}, {std::string(script)}});
+    // PowerShell's working folder is the system folder, never the installer's (Downloads, as
+    // a rule), so nothing it loads or resolves relative to it comes from there.
+    const std::wstring working_folder = system_folder();
+    if (working_folder.empty()) {
+        log_line("ps failed: " + last_os_error_text());
+        return {};
+    }
+    const std::vector<CommandArgument> arguments{
+        {"-NoProfile"}, {"-NonInteractive"}, {"-ExecutionPolicy"},
+        {"Bypass"},     {"-Command"},        {std::string(kUtf8Output) + std::string(script)}};
+    const Result<std::string> output =
+        run_capturing(child_command(kPowerShell, find_powershell(), arguments), working_folder);
     if (!output.ok()) {
         log_line("ps failed: " + output.message());
         return {};
     }
-    return child_output_text(output.value());
+    std::optional<std::string> text = child_output_text(output.value());
+    if (!text) {
+        log_line("ps failed: its output is not UTF-8");
+        return {};
+    }
+    return std::move(*text);
 }
 
 Status start_detached(std::string_view program, const std::vector<CommandArgument>& arguments,
                       const std::optional<std::wstring>& working_folder, DWORD creation_flags) {
-    const Result<ChildCommand> command = child_command(program, arguments);
+    const Result<ChildCommand> command = child_command(program, find_program(to_wide(program)), arguments);
     if (!command.ok()) return Status::failure(command.message());
     return start_detached_process({.application = command.value().application,
                                    .command_line = command.value().command_line,

@@ -3,9 +3,9 @@
 //
 // Both build the child's command line with build_command_line (regular arguments quoted
 // for the standard parser, verbatim ones as given; a NUL anywhere is refused) and find the
-// program file by the search of program_search.h, never in the installer's own folder or
-// the working folder. CREATE_UNICODE_ENVIRONMENT is always added; the environment is the
-// installer's own.
+// program file by the search of program_search.h (PowerShell in its fixed home first),
+// never in the installer's own folder or the working folder. CREATE_UNICODE_ENVIRONMENT is always added; the
+// environment is the installer's own.
 #pragma once
 
 #include <windows.h>
@@ -21,10 +21,13 @@
 namespace gloamrift {
 
 // Runs `script` (UTF-8) in powershell.exe -NoProfile -NonInteractive -ExecutionPolicy
-// Bypass -Command, hidden, with the null device as standard input, and waits for it with
-// no time limit. Returns its standard output decoded and trimmed (child_output.h); the
-// error stream and the exit code are not examined. When PowerShell cannot be started or
-// waited for, logs "ps failed: {error}" and returns empty text.
+// Bypass -Command, hidden, with the null device as standard input and the system folder as
+// its working folder, and waits for it with no time limit. PowerShell is found by
+// find_powershell (program_location.h), and the script is preceded by a statement that
+// makes PowerShell write UTF-8. Returns its standard output decoded and trimmed
+// (child_output.h); the error stream and the exit code are not examined. When PowerShell
+// cannot be started or waited for, or its output is not UTF-8, logs "ps failed: {error}"
+// and returns empty text.
 std::string run_powershell(std::string_view script);
 
 // Starts `program` with `arguments` in `working_folder` (the installer's when absent) and

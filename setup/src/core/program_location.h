@@ -12,4 +12,10 @@ namespace gloamrift {
 // installer's own folder or the working folder. Absent when none holds it.
 std::optional<std::wstring> find_program(std::wstring_view file_name);
 
+// Windows PowerShell in its fixed home, the system folder's WindowsPowerShell\v1.0, where
+// every Windows since 7 keeps it; then powershell.exe by find_program, for a system that
+// moved it. A PATH that lost the fixed home's entry (a truncated setx, a PATH written as
+// REG_SZ) must not cost the shortcuts or the stopping of a running game.
+std::optional<std::wstring> find_powershell();
+
 }  // namespace gloamrift
