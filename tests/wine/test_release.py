@@ -202,9 +202,11 @@ class ReleaseTest(PrefixTestCase):
         wrong = self.scratch / "wrong-password.txt"
         wrong.write_text("not the password\n")
         cases = [
-            ("wrong password", dict(SIGN_PFX=self.scratch / "signer.p12", SIGN_PASSWORD_FILE=wrong),
+            ("wrong password", dict(SIGN_PFX=self.scratch / "signer.p12", SIGN_PASSWORD_FILE=wrong,
+                                    SIGN_TIMESTAMP_URL=self.time_stamp_url()),
              "signing failed: osslsigncode did not sign"),
-            ("broken certificate", dict(SIGN_PFX=broken, SIGN_PASSWORD_FILE=self.scratch / "password.txt"),
+            ("broken certificate", dict(SIGN_PFX=broken, SIGN_PASSWORD_FILE=self.scratch / "password.txt",
+                                        SIGN_TIMESTAMP_URL=self.time_stamp_url()),
              "signing failed: osslsigncode did not sign"),
             ("no password file", dict(SIGN_PFX=self.scratch / "signer.p12"), "SIGN_PASSWORD_FILE is not"),
             # A signature without a time stamp dies with its certificate: only on purpose.
