@@ -22,6 +22,7 @@ inline constexpr std::string_view kWebPage = "https://kestrune.com";
 inline constexpr std::wstring_view kGameExe = L"Gloamrift.exe";
 inline constexpr std::wstring_view kStagingName = L"Gloamrift.exe.new";
 inline constexpr std::wstring_view kUninstaller = L"Uninstall Gloamrift.exe";
+inline constexpr std::wstring_view kUninstallerStagingName = L"Uninstall Gloamrift.exe.new";
 inline constexpr std::wstring_view kRelocatedUninstaller = L"Gloamrift-Uninstall.exe";
 inline constexpr std::wstring_view kShortcutFile = L"Gloamrift.lnk";
 inline constexpr std::wstring_view kLogFile = L"gloamrift-setup.log";
