@@ -42,9 +42,10 @@ class ScannerHoldTest(PrefixTestCase):
 
     def assertReleased(self, holder):
         holder.stdin.close()
+        # A holder still waiting for a staging file that never came fails the test here.
+        self.assertEqual(holder.wait(timeout=60), 0)
         # A line, not the end of the stream: a Wine server that the holder started keeps it open.
         self.assertEqual(holder.stdout.readline(), b"released\r\n")
-        self.assertEqual(holder.wait(timeout=30), 0)
 
     def test_a_hold_of_a_moment_is_waited_for(self):
         # The holder lets go a second after the installer has written and closed the new file,
