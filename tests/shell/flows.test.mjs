@@ -94,12 +94,12 @@ describe('install', () => {
     await pages.click('label:has(#lic-ok)');
     await pages.click('#l-next');
     // A folder whose files would pass Windows' path limit is refused on the destination page.
-    const deep = `C:\\Deep\\${'d'.repeat(100)}\\${'e'.repeat(100)}\\${'f'.repeat(26)}`;
+    const deep = `C:\\Deep\\${'d'.repeat(100)}\\${'e'.repeat(100)}\\${'f'.repeat(22)}`;
     await pages.page.fill('#dir', deep);
     await pages.click('#d-next');
     await pages.page.waitForSelector('#d-msg', { state: 'visible' });
     assert.equal(await pages.text('#d-msg'), `Couldn't install to ${deep}: the path is too long for Windows. `
-      + `${deep}\\Uninstall Gloamrift.exe would have 260 characters, and Windows allows 259. Choose a shorter folder.`);
+      + `${deep}\\Uninstall Gloamrift.exe.new would have 260 characters, and Windows allows 259. Choose a shorter folder.`);
     assert.equal(await pages.page.isVisible('.pg.on[data-pg="dest"]'), true);
     assert.deepEqual(pages.commands, [{ command: 'check_dir', args: { dir: deep } }]);
     assert.equal(prefix.exists('C:\\Deep'), false);

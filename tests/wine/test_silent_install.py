@@ -103,8 +103,8 @@ class SilentInstallTest(PrefixTestCase):
         self.assertEqual(game_processes(self.prefix), [])
 
     def test_a_folder_past_the_windows_path_limit_is_refused_before_anything_is_made(self):
-        # The longest name placed in the folder is "Uninstall Gloamrift.exe" (23 characters):
-        # with its separator and the NUL, a folder of 235 characters fills MAX_PATH (260).
+        # The longest name placed in the folder is "Uninstall Gloamrift.exe.new" (27 characters):
+        # with its separator and the NUL, a folder of 231 characters fills MAX_PATH (260).
         work = r"C:\Long"
         def folder_of(length, base=work):
             parts, left = [], length - len(base)
@@ -113,8 +113,8 @@ class SilentInstallTest(PrefixTestCase):
                 parts.append("d" * part)
                 left -= part + 1
             return base + "".join("\\" + p for p in parts)
-        over, at = folder_of(236), folder_of(235)
-        self.assertEqual((len(over), len(at)), (236, 235))
+        over, at = folder_of(232), folder_of(231)
+        self.assertEqual((len(over), len(at)), (232, 231))
         relative_over = over[len(work) + 1:]  # the same folder, given from the working folder
         for args, cwd, folder in ((["/D=" + over], None, over), (["/D=" + relative_over], work, over)):
             with self.subTest(args=args, cwd=cwd):
@@ -122,7 +122,7 @@ class SilentInstallTest(PrefixTestCase):
                 self.prefix.unix(work).mkdir(exist_ok=True)
                 self.assertEqual(self.prefix.setup("/S", *args, cwd=cwd), 2)
                 self.assertEqual(self.prefix.log_lines()[1:], [
-                    f"Couldn't install to {folder}: the path is too long for Windows. {folder}\\Uninstall Gloamrift.exe "
+                    f"Couldn't install to {folder}: the path is too long for Windows. {folder}\\Uninstall Gloamrift.exe.new "
                     "would have 260 characters, and Windows allows 259. Choose a shorter folder."])
                 self.assertEqual(list(self.prefix.unix(work).iterdir()), [], "nothing is made")
                 self.assertIsNone(self.prefix.reg_values())

@@ -22,6 +22,7 @@ inline constexpr std::string_view kWebPage = "https://kestrune.com";
 inline constexpr std::wstring_view kGameExe = L"Gloamrift.exe";
 inline constexpr std::wstring_view kStagingName = L"Gloamrift.exe.new";
 inline constexpr std::wstring_view kUninstaller = L"Uninstall Gloamrift.exe";
+inline constexpr std::wstring_view kUninstallerStagingName = L"Uninstall Gloamrift.exe.new";
 inline constexpr std::wstring_view kRelocatedUninstaller = L"Gloamrift-Uninstall.exe";
 inline constexpr std::wstring_view kShortcutFile = L"Gloamrift.lnk";
 inline constexpr std::wstring_view kLogFile = L"gloamrift-setup.log";
@@ -32,7 +33,8 @@ inline constexpr std::wstring_view kProgramsFolder = L"Programs";
 // Every name an install places in the installation folder, staging names included. A folder
 // in which the longest of them would pass Windows' path limit is refused before anything is
 // made, so a name added here is counted there too.
-inline constexpr std::wstring_view kPlacedFileNames[] = {kGameExe, kStagingName, kUninstaller};
+inline constexpr std::wstring_view kPlacedFileNames[] = {kGameExe, kStagingName, kUninstaller,
+                                                         kUninstallerStagingName};
 
 inline constexpr double kSizeMegabytes = payload_figures::kSizeMegabytes;
 inline constexpr uint32_t kEstimatedSizeKib = payload_figures::kEstimatedSizeKib;

@@ -18,6 +18,8 @@
 #include "core/setup_log.h"
 #include "core/unique_handle.h"
 #include "core/wide_text.h"
+#include "engine/file_placement.h"
+#include "engine/file_removal.h"
 #include "engine/folder_creation.h"
 #include "engine/install_progress.h"
 #include "engine/install_record.h"
@@ -83,25 +85,35 @@ Status write_payload(const std::wstring& folder, const std::wstring& staging, co
     return Status::success();
 }
 
+// A run that was ended part-way (a kill, a crash, a power loss) may have left its staging
+// files behind.
+void delete_stray_staging_files(const std::wstring& folder) {
+    for (const std::wstring_view name : {product::kStagingName, product::kUninstallerStagingName}) {
+        delete_file(join_path(folder, name));  // best effort: a file that stays is replaced when written
+    }
+}
+
 // Writes the payload beside the game, then puts it in the game's place.
-Status place_game(const std::wstring& folder, const std::wstring& game_exe, const PipelineRun& run) {
+Status place_game(const std::wstring& folder, const std::wstring& game_exe, const PipelineRun& run, Clock& clock) {
     const std::wstring staging = join_path(folder, product::kStagingName);
     if (Status status = write_payload(folder, staging, run); !status.ok()) return status;
-    DeleteFileW(game_exe.c_str());  // best effort; the move below replaces it anyway
-    if (!MoveFileExW(staging.c_str(), game_exe.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        return Status::failure("Couldn't place Gloamrift.exe: " + last_os_error_text());
+    if (const DWORD error = move_into_place(staging, game_exe, clock)) {
+        return Status::failure("Couldn't place Gloamrift.exe: " + os_error_text(error));
     }
     return Status::success();
 }
 
-// Copies the running installer to `uninstaller`; a failed copy is ignored. Fails only when
-// the installer's own path cannot be found.
-Status place_uninstaller(const std::wstring& uninstaller) {
+// Copies the running installer beside the game as `uninstaller`; a failed copy is logged and
+// otherwise ignored, leaving an earlier uninstaller whole. Fails only when the installer's own
+// path cannot be found.
+Status place_uninstaller(const std::wstring& folder, const std::wstring& uninstaller, Clock& clock) {
     const auto self = running_executable_path();
     if (!self) return Status::failure(last_os_error_text());
     // Run from the uninstaller itself, the copy would be onto its own file.
-    if (!same_path_components<wchar_t>(*self, uninstaller)) {
-        CopyFileW(self->c_str(), uninstaller.c_str(), FALSE);  // best effort
+    if (same_path_components<wchar_t>(*self, uninstaller)) return Status::success();
+    const std::wstring staging = join_path(folder, product::kUninstallerStagingName);
+    if (const DWORD error = copy_into_place(*self, staging, uninstaller, clock)) {
+        log_line("uninstaller copy failed: " + os_error_text(error));
     }
     return Status::success();
 }
@@ -149,10 +161,11 @@ Status install_game(const std::wstring& target, ShortcutChoice shortcuts, Pacing
             [&](const PipelineRun&) {
                 if (Status status = create_folder_tree(folder); !status.ok()) return status;
                 stop_game(folder, clock);
+                delete_stray_staging_files(folder);
                 return Status::success();
             },
-        .place_game = [&](const PipelineRun& run) { return place_game(folder, game_exe, run); },
-        .place_uninstaller = [&](const PipelineRun&) { return place_uninstaller(uninstaller); },
+        .place_game = [&](const PipelineRun& run) { return place_game(folder, game_exe, run, clock); },
+        .place_uninstaller = [&](const PipelineRun&) { return place_uninstaller(folder, uninstaller, clock); },
         .make_shortcuts = unfailing([&] { shortcut_list = make_shortcuts(shortcuts, folder, game_exe); }),
         .write_record =
             [&](const PipelineRun&) { return write_install_record(folder, game_exe, uninstaller, shortcut_list); },

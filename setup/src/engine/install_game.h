@@ -17,7 +17,10 @@ namespace gloamrift {
 // reporting 131 times to `sink`. Paced, the run lasts at least 4.5 s by `clock`; every run
 // sleeps 0.4 s on it after stopping the game.
 // A game that the installer's file does not hold whole and unchanged (its checksum differs
-// from the build's) is refused before it replaces anything. Fails with one message for the user.
+// from the build's) is refused before it replaces anything. The game and the uninstaller are
+// each written to a staging file and renamed over the old one (file_placement.h), so a run
+// ended at any instant leaves each whole, old or new; the next run deletes stray staging
+// files. Fails with one message for the user.
 Status install_game(const std::wstring& target, ShortcutChoice shortcuts, Pacing pacing, Clock& clock,
                     const ProgressSink& sink);
 
