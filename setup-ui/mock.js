@@ -3,7 +3,9 @@
 // this script does nothing.
 //
 // The query parameter "mode" picks the run to imitate: install (the default), update,
-// reinstall (an update over the very same version) or uninstall.
+// reinstall (an update over the very same version) or uninstall. The query parameter "lang"
+// is the language the installer would name (a catalogue tag such as de, ja or qps-ploc;
+// default en); only this stand-in reads it, the page takes its language from get_state.
 'use strict';
 
 (() => {
@@ -16,7 +18,9 @@
     reinstall: { mode: 'update', existing: VERSION },
     uninstall: { mode: 'uninstall', existing: '0.1.5.21' },
   };
-  const run = RUNS[new URLSearchParams(window.location.search).get('mode')] || RUNS.install;
+  const query = new URLSearchParams(window.location.search);
+  const run = RUNS[query.get('mode')] || RUNS.install;
+  const lang = query.get('lang') || 'en';
 
   const listeners = new Map();
 
@@ -44,6 +48,7 @@
       license: await licenseText(),
       size_mb: 58.4,
       data_dir: '',
+      lang,
     };
   }
 

@@ -1,6 +1,7 @@
 // Gloamrift Setup: the page controller (flows, texts, commands) and the particle canvas.
 // It reaches the installer only through window.setupHost (see README.md); every text that
-// comes from the installer is set as plain text, never as markup.
+// comes from the installer is set as plain text, never as markup. Every text a person reads
+// comes from the catalogue of the language the installer names (lang/<tag>.json).
 'use strict';
 
 (() => {
@@ -19,14 +20,64 @@
   };
 
   const LABEL = {
-    welcome: 'Welcome',
-    license: 'License',
-    dest: 'Destination',
-    unconfirm: 'Confirm',
-    progress: 'Install',
-    done: 'Play',
+    welcome: 'step_welcome',
+    license: 'step_license',
+    dest: 'step_dest',
+    unconfirm: 'step_unconfirm',
+    progress: 'step_progress',
+    done: 'step_done',
   };
-  const UNINSTALL_LABEL = { progress: 'Remove', done: 'Farewell' };
+  const UNINSTALL_LABEL = { progress: 'step_remove', done: 'step_farewell' };
+
+  // ---- Texts ----
+
+  // The catalogue in use: its language tag, the page's texts by key, and the engine's stage
+  // labels (English, as the engine sends them) with what to show for each.
+  const T = { lang: 'en', texts: {}, stages: {} };
+  // A tag the host names becomes a file name: nothing but letters, digits and hyphens.
+  const TAG = /^[A-Za-z]{2,3}(-[A-Za-z0-9]{1,8})*$/;
+
+  async function catalogue(tag) {
+    const reply = await fetch(`lang/${tag}.json`);
+    if (!reply.ok) throw new Error(`lang/${tag}.json: HTTP ${reply.status}`);
+    return reply.json();
+  }
+
+  // The named language over English, so that a text missing from it still shows in English;
+  // a language without a catalogue is English.
+  async function loadTexts(tag) {
+    const english = await catalogue('en');
+    const wanted = typeof tag === 'string' && tag !== 'en' && TAG.test(tag);
+    const chosen = wanted ? await catalogue(tag).catch(() => null) : null;
+    T.lang = chosen ? tag : 'en';
+    T.texts = { ...english.texts, ...(chosen ? chosen.texts : {}) };
+    T.stages = { ...english.stages, ...(chosen ? chosen.stages : {}) };
+  }
+
+  // The text for a key, its {placeholders} filled from fields.
+  function tr(key, fields = {}) {
+    const text = T.texts[key];
+    if (typeof text !== 'string') return key;
+    return text.replace(/\{(\w+)\}/g, (whole, name) => (name in fields ? String(fields[name]) : whole));
+  }
+
+  // Numbers as the language writes them (a decimal comma, a space before the per cent sign).
+  const number = (value) => new Intl.NumberFormat(T.lang, { maximumFractionDigits: 20, useGrouping: false })
+    .format(value);
+  const percent = (value) => new Intl.NumberFormat(T.lang, { style: 'percent', maximumFractionDigits: 0 })
+    .format(value / 100);
+
+  // An engine stage label in the page's language; one the catalogue does not know shows as sent.
+  const stageText = (label) => (Object.prototype.hasOwnProperty.call(T.stages, label) ? T.stages[label] : label);
+
+  // Every element marked data-t gets its text, data-t-label its accessible name; the document
+  // gets the language, so that a screen reader speaks it with the right voice.
+  function applyTexts() {
+    document.documentElement.lang = T.lang;
+    document.title = tr('setup_title');
+    for (const el of $$('[data-t]')) el.textContent = tr(el.dataset.t);
+    for (const el of $$('[data-t-label]')) el.setAttribute('aria-label', tr(el.dataset.tLabel));
+  }
 
   const invoke = (command, args = {}) => host.invoke(command, args);
 
@@ -62,7 +113,7 @@
   }
 
   function stepLabel(pg) {
-    return (S.mode === 'uninstall' && UNINSTALL_LABEL[pg]) || LABEL[pg];
+    return tr((S.mode === 'uninstall' && UNINSTALL_LABEL[pg]) || LABEL[pg]);
   }
 
   // The pills are kept and updated in place, so that their classes change rather than the
@@ -91,7 +142,7 @@
       else list.children[k].removeAttribute('aria-current');
       badge.textContent = done ? '✓' : String(k + 1);
       label.textContent = stepLabel(pg);
-      state.textContent = done ? ' (done)' : '';
+      state.textContent = done ? tr('step_passed') : '';
     });
   }
 
@@ -101,13 +152,16 @@
   function setPct(pct, label) {
     S.pct = pct;
     $('#fill').style.width = `${pct}%`;
-    const shown = `${Math.round(pct)}%`;
+    const shown = percent(Math.round(pct));
     $('#p-pct').textContent = shown;
     const stage = $('#p-label');
-    if (typeof label === 'string' && label !== '' && label !== stage.textContent) stage.textContent = label;
+    if (typeof label === 'string' && label !== '') {
+      const text = stageText(label);
+      if (text !== stage.textContent) stage.textContent = text;
+    }
     const bar = $('.bar');
     bar.setAttribute('aria-valuenow', String(Math.round(pct)));
-    bar.setAttribute('aria-valuetext', `${shown}, ${stage.textContent}`);
+    bar.setAttribute('aria-valuetext', tr('progress_value', { pct: shown, stage: stage.textContent }));
   }
 
   // Long folder paths end in the product folder, which is the part worth seeing.
@@ -137,7 +191,7 @@
 
   function run() {
     show('progress');
-    setPct(0, 'Preparing');
+    setPct(0, tr('preparing'));
     const work = S.mode === 'uninstall'
       ? invoke('uninstall', { removeData: $('#u-data').checked })
       : invoke('install', {
@@ -159,33 +213,32 @@
   // ---- Texts per run mode ----
 
   function fillTexts(st) {
-    $('#foot-ver').textContent = `Gloamrift v${st.version}`;
-    $('#w-ver').textContent = `v${st.version}`;
-    $('#w-size').textContent = `${st.size_mb} MB`;
-    $('#d-size').textContent = `${Math.ceil(st.size_mb + 1)} MB`;
+    $('#foot-ver').textContent = tr('footer_version', { version: st.version });
+    $('#w-ver').textContent = tr('version', { version: st.version });
+    $('#w-size').textContent = tr('size', { size: number(st.size_mb) });
+    $('#d-size').textContent = tr('size', { size: number(Math.ceil(st.size_mb + 1)) });
     $('#lic').textContent = st.license;
     const dir = $('#dir');
     dir.value = st.default_dir;
     revealEnd(dir);
 
     if (st.mode === 'update') {
-      const stay = 'Your collection, decks, and progress stay right where they are.';
       if (st.existing_version === st.version) {
-        $('#w-h').textContent = 'Already in your spellbook';
-        $('#w-p').textContent = `Gloamrift v${st.version} is already installed. Reinstall it to repair the game files. ${stay}`;
-        $('#w-next').textContent = 'Reinstall';
+        $('#w-h').textContent = tr('reinstall_heading');
+        $('#w-p').textContent = tr('reinstall_body', { version: st.version });
+        $('#w-next').textContent = tr('reinstall');
       } else {
         const old = st.existing_version || '?';
-        $('#w-h').textContent = 'A new spell awaits';
-        $('#w-p').textContent = `Update Gloamrift from v${old} to v${st.version}. ${stay}`;
-        $('#w-next').textContent = 'Update';
+        $('#w-h').textContent = tr('update_heading');
+        $('#w-p').textContent = tr('update_body', { old, version: st.version });
+        $('#w-next').textContent = tr('update');
       }
-      $('#p-h').textContent = 'Updating Gloamrift';
-      $('#z-h').textContent = 'Gloamrift is updated';
+      $('#p-h').textContent = tr('updating_heading');
+      $('#z-h').textContent = tr('updated_heading');
     } else if (st.mode === 'uninstall') {
-      $('#bartitle').textContent = 'Uninstall Gloamrift';
-      $('#p-h').textContent = 'Removing Gloamrift';
-      $('#z-h').textContent = 'Farewell, for now';
+      $('#bartitle').textContent = tr('uninstall_title');
+      $('#p-h').textContent = tr('removing_heading');
+      $('#z-h').textContent = tr('removed_heading');
       $('#z-launch').hidden = true;
       $('#z-close').classList.replace('ghost', 'arc');
     }
@@ -259,11 +312,13 @@
     const st = await invoke('get_state');
     S.st = st;
     S.mode = st.mode;
+    await loadTexts(st.lang);
+    applyTexts();
     fillTexts(st);
     attachFlowHandlers();
     await host.listen('progress', (event) => setPct(event.payload.pct, event.payload.label));
     show(FLOW[S.mode][0], false);
-    if (S.mode === 'uninstall') $('#z-p').textContent = 'Gloamrift has been removed from this PC.';
+    if (S.mode === 'uninstall') $('#z-p').textContent = tr('removed_body');
     window.__setup = { show, setPct, S };
   }
 

@@ -6,7 +6,7 @@ set -eu
 packages="
   bc cmake make python3 g++ googletest libgtest-dev nlohmann-json3-dev unicode-data
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
-  wine wine64 xvfb xauth xdotool
+  wine wine64 xvfb xauth xdotool locales
   librsvg2-bin webp icoutils
   nsis time clang-format
   osslsigncode openssl python3-yaml

@@ -50,10 +50,10 @@ describe('install', () => {
     const pages = await SetupPages.connect(prefix);
     const state = await pages.page.evaluate(() => window.setupHost.invoke('get_state', {}));
     assert.deepEqual(Object.keys(state),
-      ['version', 'mode', 'default_dir', 'existing_dir', 'existing_version', 'license', 'size_mb', 'data_dir']);
+      ['version', 'mode', 'default_dir', 'existing_dir', 'existing_version', 'license', 'size_mb', 'data_dir', 'lang']);
     assert.deepEqual({ ...state, license: state.license.length, size_mb: typeof state.size_mb }, {
       version: VERSION, mode: 'install', default_dir: DEFAULT_DIR, existing_dir: null, existing_version: null,
-      license: 745, size_mb: 'number', data_dir: DATA_DIR,
+      license: 745, size_mb: 'number', data_dir: DATA_DIR, lang: 'en',
     });
     pages.commands.length = 0;
 

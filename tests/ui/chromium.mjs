@@ -1,5 +1,6 @@
 // Serving the pages and starting Chromium, shared by the page tests and the particle
 // benchmark (bench/particles.mjs).
+import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
@@ -13,15 +14,28 @@ const TYPES = {
   '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.txt': 'text/plain; charset=utf-8',
+  '.json': 'application/json',
   '.woff2': 'font/woff2',
   '.webp': 'image/webp',
 };
 
+// The pseudo-language catalogue, made from English as the installer's build makes it.
+export function pseudoCatalogue() {
+  return execFileSync('python3', [join(REPO, 'tools/i18n/make_texts.py'),
+    '--catalogues', join(REPO, 'setup-ui/lang'), '--pseudo', '-']);
+}
+
 // Serves the repository root read-only: setup-ui/ is the page, its parent holds LICENSE.txt,
-// which the preview stub reads as ../LICENSE.txt.
+// which the preview stub reads as ../LICENSE.txt. The pseudo-language's catalogue, which the
+// installer's build makes, is made here too.
 export function startServer() {
+  const pseudo = pseudoCatalogue();
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    if (path === '/setup-ui/lang/qps-ploc.json') {
+      res.writeHead(200, { 'content-type': TYPES['.json'] }).end(pseudo);
+      return;
+    }
     const file = join(REPO, path);
     if (!file.startsWith(REPO) || path.split(sep).includes('..')) {
       res.writeHead(403).end();

@@ -48,13 +48,14 @@ TEST(SetupState, KeysInOrderAndNullsForNoInstallation) {
                      .existing_version = std::nullopt,
                      .license = "Licence\n\n\xc2\xa9 x\n",
                      .size_mb = 124.2,
-                     .data_dir = "C:\\Users\\a\\AppData\\Local\\com.kestrune.gloamrift"};
+                     .data_dir = "C:\\Users\\a\\AppData\\Local\\com.kestrune.gloamrift",
+                     .lang = "zh-TW"};
     EXPECT_EQ(
         serialize_setup_state(state),
         "{\"version\":\"9.8.7.6\",\"mode\":\"install\",\"default_dir\":\"C:"
         "\\\\Users\\\\a\\\\AppData\\\\Local\\\\Programs\\\\Gloamrift\","
         "\"existing_dir\":null,\"existing_version\":null,\"license\":\"Licence\\n\\n\xc2\xa9 x\\n\",\"size_mb\":124.2,"
-        "\"data_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\com.kestrune.gloamrift\"}");
+        "\"data_dir\":\"C:\\\\Users\\\\a\\\\AppData\\\\Local\\\\com.kestrune.gloamrift\",\"lang\":\"zh-TW\"}");
     state.existing_dir = "D:\\G";
     state.existing_version = "";
     const auto json = nlohmann::json::parse(serialize_setup_state(state));

@@ -65,13 +65,13 @@ TEST(MakeCallback, LivesAsLongAsItsLastReference) {
     EXPECT_TRUE(watch.expired());
 }
 
-TEST(EnvironmentOptions, RuntimeReadsTheArgumentsAndDefaults) {
-    const auto options = make_environment_options(L"--disable-features=msWebOOUI --lang=de");
+TEST(EnvironmentOptions, RuntimeReadsTheArgumentsLanguageAndDefaults) {
+    const auto options = make_environment_options(L"--disable-features=msWebOOUI --lang=de", L"zh-TW");
     LPWSTR text = nullptr;
     ASSERT_EQ(options->get_AdditionalBrowserArguments(&text), S_OK);
     EXPECT_EQ(take(text), L"--disable-features=msWebOOUI --lang=de");
     ASSERT_EQ(options->get_Language(&text), S_OK);
-    EXPECT_EQ(take(text), L"");
+    EXPECT_EQ(take(text), L"zh-TW");
     ASSERT_EQ(options->get_TargetCompatibleBrowserVersion(&text), S_OK);
     EXPECT_EQ(take(text), L"86.0.616.0");
     BOOL allow = TRUE;
@@ -81,7 +81,7 @@ TEST(EnvironmentOptions, RuntimeReadsTheArgumentsAndDefaults) {
 }
 
 TEST(EnvironmentOptions, SecondInterfaceIsASeparateWorkingVtableOfTheSameObject) {
-    const auto options = make_environment_options(L"");
+    const auto options = make_environment_options(L"", L"");
     const auto options2 = options.query<ICoreWebView2EnvironmentOptions2>();
     ASSERT_TRUE(options2);
     EXPECT_NE(static_cast<void*>(options2.get()), static_cast<void*>(options.get()));

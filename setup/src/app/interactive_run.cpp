@@ -9,16 +9,17 @@
 
 #include "core/exit_code.h"
 #include "core/folders.h"
-#include "core/product_info.h"
 #include "core/setup_log.h"
 #include "core/status.h"
 #include "core/wide_text.h"
 #include "engine/folder_removal.h"
 #include "shell/command_bridge.h"
+#include "shell/native_texts.h"
 #include "shell/page_preview.h"
 #include "shell/process_exit.h"
 #include "shell/runtime_notice.h"
 #include "shell/setup_window.h"
+#include "shell/ui_language.h"
 #include "shell/web_view_host.h"
 #include "shell/webview2/loader.h"
 #include "shell/window_rules.h"
@@ -34,20 +35,23 @@ void write_standard_error(std::string_view text) {
     WriteFile(stream, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-WebViewOptions web_view_options() {
+WebViewOptions web_view_options(const std::string& language) {
     const auto debug_port = environment_variable(L"GLOAMRIFT_DEBUG_PORT");
     const bool port_in_force = debug_port && is_valid_utf16(*debug_port);
     const auto additional =
         port_in_force ? std::nullopt : environment_variable(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
-    return choose_web_view_options(debug_port, additional, temp_dir());
+    WebViewOptions options = choose_web_view_options(debug_port, additional, temp_dir());
+    options.language = to_wide(language);
+    return options;
 }
 
 // The window with its web view, the bridge answering the page's calls, and the log lines of
 // the build. Fails with the error that "window build failed" reports.
 Status build_setup_window(SetupWindow& window, WebViewHost& host, CommandBridge& bridge,
-                          const CommandLine& command_line) {
-    const std::wstring title = command_line.uninstall ? L"Uninstall Gloamrift" : std::wstring(product::kSetupNameW);
-    const WebViewOptions options = web_view_options();
+                          const CommandLine& command_line, const std::string& language) {
+    const NativeTexts& texts = native_texts(language);
+    const std::wstring title(command_line.uninstall ? texts.uninstall_title : texts.setup_title);
+    const WebViewOptions options = web_view_options(language);
     if (options.extra) {
         // A failure shows when the web view starts.
         SHCreateDirectoryExW(nullptr, options.data_folder.c_str(), nullptr);
@@ -75,7 +79,7 @@ int run_loop() {
     }
 }
 
-int run_setup_host(const CommandLine& command_line) {
+int run_setup_host(const CommandLine& command_line, const std::string& language) {
     // The web view calls back on this thread, which must be a single-threaded apartment.
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         write_standard_error("Gloamrift Setup failed to start: COM could not be initialised\n");
@@ -83,10 +87,10 @@ int run_setup_host(const CommandLine& command_line) {
     }
     SetupWindow window;
     WebViewHost host(window);
-    CommandBridge bridge(window, host, command_line);
+    CommandBridge bridge(window, host, command_line, language);
     PagePreview preview(command_line, window, host);
     host.on_page_load([&preview](PageLoad load) { preview.on_page_load(load); });
-    if (const Status built = build_setup_window(window, host, bridge, command_line); !built.ok()) {
+    if (const Status built = build_setup_window(window, host, bridge, command_line, language); !built.ok()) {
         write_standard_error("Gloamrift Setup failed to start: WindowBuild(\"" + built.message() + "\")\n");
         return exit_code::kHostFailed;
     }
@@ -107,11 +111,12 @@ int run_setup_host(const CommandLine& command_line) {
 }  // namespace
 
 int run_interactive(const CommandLine& command_line) {
+    const std::string language = setup_language(command_line.args);
     if (!check_web_runtime()) {
-        tell_runtime_missing();
+        tell_runtime_missing(language);
         return exit_code::kSuccess;
     }
-    return run_setup_host(command_line);
+    return run_setup_host(command_line, language);
 }
 
 }  // namespace gloamrift

@@ -135,10 +135,12 @@ std::optional<std::wstring> show_folder_picker(HWND owner, const std::wstring& s
 
 }  // namespace
 
-CommandBridge::CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line)
+CommandBridge::CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line,
+                             std::string language)
     : window_(window),
       host_(host),
       uninstall_mode_(command_line.uninstall),
+      language_(std::move(language)),
       pipelines_(std::make_shared<Pipelines>(window.ui_channel(), host)) {}
 
 // Out of line: Pipelines is complete only here.
@@ -172,6 +174,7 @@ void CommandBridge::get_state(const PageCall& call) {
     state.license = std::string(license.begin(), license.end());
     state.size_mb = product::kSizeMegabytes;
     state.data_dir = to_utf8(saved_data_dir());
+    state.lang = language_;
     host_.resolve(call.id, nlohmann::ordered_json::parse(serialize_setup_state(state)));
 }
 

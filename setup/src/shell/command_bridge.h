@@ -18,7 +18,8 @@ namespace gloamrift {
 
 class CommandBridge {
 public:
-    CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line);
+    // `language`: the catalogue tag get_state names for the pages.
+    CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line, std::string language);
     CommandBridge(const CommandBridge&) = delete;
     CommandBridge& operator=(const CommandBridge&) = delete;
     ~CommandBridge();
@@ -48,6 +49,7 @@ private:
     SetupWindow& window_;
     WebViewHost& host_;
     const bool uninstall_mode_;
+    const std::string language_;
     const std::shared_ptr<Pipelines> pipelines_;  // shared with the workers
     WorkerThreads workers_;
 };

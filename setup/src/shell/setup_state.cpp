@@ -26,6 +26,7 @@ std::string serialize_setup_state(const SetupState& state) {
     json["license"] = state.license;
     json["size_mb"] = state.size_mb;
     json["data_dir"] = state.data_dir;
+    json["lang"] = state.lang;
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

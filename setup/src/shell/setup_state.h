@@ -17,6 +17,7 @@ struct SetupState {
     std::string license;
     double size_mb = 0;
     std::string data_dir;
+    std::string lang;  // the language the pages speak, a catalogue tag such as "de"
 };
 
 // "uninstall" in uninstall mode, else "update" when an installation exists, else "install".

@@ -63,7 +63,7 @@ Status WebViewHost::create(const WebViewOptions& options, CallHandler on_call) {
         });
     if (!on_controller || !on_environment) return Status::failure(hresult_text(E_OUTOFMEMORY));
     const HRESULT started =
-        create_web_environment(options.data_folder, options.browser_arguments, on_environment.get());
+        create_web_environment(options.data_folder, options.browser_arguments, options.language, on_environment.get());
     if (FAILED(started)) finish(started);
 
     // The runtime answers through the message queue of this thread.

@@ -113,7 +113,7 @@ public:
 
     HRESULT start() {
         return create_web_environment(
-            options_.user_data_folder, options_.browser_arguments,
+            options_.user_data_folder, options_.browser_arguments, std::wstring(),
             make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
                 [this](HRESULT result, ICoreWebView2Environment* environment) { on_environment(result, environment); })
                 .get());

@@ -14,7 +14,8 @@ constexpr wchar_t kTargetCompatibleBrowserVersion[] = L"86.0.616.0";
 
 class EnvironmentOptions final : public ComObject<ICoreWebView2EnvironmentOptions, ICoreWebView2EnvironmentOptions2> {
 public:
-    explicit EnvironmentOptions(std::wstring browser_arguments) : browser_arguments_(std::move(browser_arguments)) {}
+    EnvironmentOptions(std::wstring browser_arguments, std::wstring language)
+        : browser_arguments_(std::move(browser_arguments)), language_(std::move(language)) {}
 
     HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
         return copy_to_co_task_string(browser_arguments_, value);
@@ -60,9 +61,10 @@ private:
 };
 }  // namespace
 
-com_ptr<ICoreWebView2EnvironmentOptions> make_environment_options(std::wstring browser_arguments) {
-    return com_ptr<ICoreWebView2EnvironmentOptions>::attach(new (std::nothrow)
-                                                                EnvironmentOptions(std::move(browser_arguments)));
+com_ptr<ICoreWebView2EnvironmentOptions> make_environment_options(std::wstring browser_arguments,
+                                                                  std::wstring language) {
+    return com_ptr<ICoreWebView2EnvironmentOptions>::attach(
+        new (std::nothrow) EnvironmentOptions(std::move(browser_arguments), std::move(language)));
 }
 
 }  // namespace gloamrift

@@ -1,5 +1,5 @@
 // The options object that goes with our environment request: the runtime reads the extra
-// browser arguments (and the other options, left at their defaults) from it.
+// browser arguments and the language (the other options left at their defaults) from it.
 #pragma once
 
 #include "core/com_ptr.h"
@@ -10,6 +10,7 @@
 namespace gloamrift {
 
 // Empty only when memory runs out.
-[[nodiscard]] com_ptr<ICoreWebView2EnvironmentOptions> make_environment_options(std::wstring browser_arguments);
+[[nodiscard]] com_ptr<ICoreWebView2EnvironmentOptions> make_environment_options(std::wstring browser_arguments,
+                                                                                std::wstring language);
 
 }  // namespace gloamrift

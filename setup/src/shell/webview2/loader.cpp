@@ -52,6 +52,7 @@ HRESULT last_error_result() { return HRESULT_FROM_WIN32(GetLastError()); }
 bool check_web_runtime() { return find_runtime_library().has_value(); }
 
 HRESULT create_web_environment(const std::wstring& user_data_folder, const std::wstring& browser_arguments,
+                               const std::wstring& language,
                                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
     if (!handler) return E_POINTER;
     if (const HRESULT apartment = check_single_threaded_apartment(); FAILED(apartment)) return apartment;
@@ -69,7 +70,7 @@ HRESULT create_web_environment(const std::wstring& user_data_folder, const std::
         module_function<CreateEnvironmentFunction>(library.get(), "CreateWebViewEnvironmentWithOptionsInternal");
     if (!create) return last_error_result();
 
-    const com_ptr<ICoreWebView2EnvironmentOptions> options = make_environment_options(browser_arguments);
+    const com_ptr<ICoreWebView2EnvironmentOptions> options = make_environment_options(browser_arguments, language);
     // The environment reaches the application as ICoreWebView2Environment proper, asked for by
     // interface id, whatever object the runtime hands over.
     const com_ptr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> app_handler{handler};

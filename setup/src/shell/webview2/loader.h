@@ -16,12 +16,13 @@ namespace gloamrift {
 [[nodiscard]] bool check_web_runtime();
 
 // Starts creating a web-view environment with the given user-data folder (empty: the runtime's
-// default) and extra browser arguments (may be empty). On S_OK the handler is invoked later, on
+// default), extra browser arguments (may be empty) and language (a tag such as "de"; empty:
+// the system's). On S_OK the handler is invoked later, on
 // this thread, with the outcome; on a failure result it is never invoked. Fails with
 // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) when no runtime is installed, CO_E_NOTINITIALIZED or
 // RPC_E_CHANGED_MODE when the thread is not a COM single-threaded apartment.
 [[nodiscard]] HRESULT create_web_environment(const std::wstring& user_data_folder,
-                                             const std::wstring& browser_arguments,
+                                             const std::wstring& browser_arguments, const std::wstring& language,
                                              ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler);
 
 }  // namespace gloamrift

@@ -1,0 +1,68 @@
+// The language of the shipped installer under Wine, which takes the Windows display language
+// from the environment's locale: German and Japanese users get their pages (the document's
+// language, its texts, the window's title and the web view's own language), --lang= overrides
+// the display language, and the notice for a missing runtime speaks the same language.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { REPO, RUNTIME_KEY, SetupPages, pressKeys, waitForWindow, windowInfo, withPrefix } from './harness.mjs';
+
+const catalogue = (tag) => JSON.parse(readFileSync(join(REPO, 'setup-ui/lang', `${tag}.json`), 'utf8')).texts;
+
+// The system has no German or Japanese locale generated: the test compiles them into a folder
+// of its own, which glibc (and so Wine) reads through LOCPATH.
+const locales = mkdtempSync(join(tmpdir(), 'gloamrift-locales-'));
+process.on('exit', () => rmSync(locales, { recursive: true, force: true }));
+for (const [source, name] of [['de_DE', 'de_DE.UTF-8'], ['ja_JP', 'ja_JP.UTF-8']]) {
+  execFileSync('localedef', ['-i', source, '-f', 'UTF-8', join(locales, name)]);
+}
+const displayLanguage = (locale) => ({ LOCPATH: locales, LANG: locale, LC_ALL: locale });
+
+const CASES = [
+  { locale: 'de_DE.UTF-8', args: [], lang: 'de' },
+  { locale: 'ja_JP.UTF-8', args: [], lang: 'ja' },
+  { locale: 'ja_JP.UTF-8', args: ['--lang=de'], lang: 'de' },
+  { locale: 'de_DE.UTF-8', args: ['--lang=zh-TW'], lang: 'zh-TW' },
+];
+
+for (const { locale, args, lang } of CASES) {
+  test(`display language ${locale} ${args.join(' ')}: the pages, the title and the web view in ${lang}`, () => withPrefix(async (prefix) => {
+    const texts = catalogue(lang);
+    prefix.setup(args, { env: displayLanguage(locale) });
+    await waitForWindow(texts.setup_title);
+    const pages = await SetupPages.connect(prefix);
+    await pages.onPage('welcome');
+    const shown = await pages.page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      heading: document.querySelector('#w-h').textContent,
+      close: document.querySelector('#wclose').getAttribute('aria-label'),
+      steps: Array.from(document.querySelectorAll('#steps li span:not(.unseen)'), (s) => s.textContent),
+    }));
+    assert.deepEqual(shown, {
+      lang,
+      heading: texts.welcome_heading,
+      close: texts.window_close,
+      steps: [texts.step_welcome, texts.step_license, texts.step_dest, texts.step_progress, texts.step_done],
+    });
+    assert.equal(prefix.standinLog('create_environment')[0].language, lang);
+  }));
+}
+
+test('without the runtime, the notice speaks the display language', () => withPrefix(async (prefix) => {
+  await prefix.reg('delete', RUNTIME_KEY, '/v', 'EBWebView', '/f', '/reg:32');
+  const texts = catalogue('ja');
+  // The download page is not what this test is about: the browser that would open it does nothing.
+  const bin = join(prefix.root, '..', 'bin');
+  mkdirSync(bin);
+  writeFileSync(join(bin, 'xdg-open'), '#!/bin/sh\n');
+  chmodSync(join(bin, 'xdg-open'), 0o755);
+  const setup = prefix.setup([], { env: { ...displayLanguage('ja_JP.UTF-8'), PATH: `${bin}:${process.env.PATH}` } });
+  const notice = await waitForWindow(texts.setup_title);
+  const info = await windowInfo(prefix, texts.setup_title);
+  assert.ok(info.texts.includes(texts.runtime_missing), JSON.stringify(info.texts));
+  await pressKeys(notice, 'Return');
+  assert.equal((await setup.ended()).code, 0);
+}));

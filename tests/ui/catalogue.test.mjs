@@ -1,0 +1,86 @@
+// The text catalogues (setup-ui/lang/*.json) against English: every key in every language,
+// each placeholder kept, no English left where a translation belongs, the language's own
+// punctuation, and a text for every stage label the engine sends. One test, every language.
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { pseudoCatalogue, REPO } from './chromium.mjs';
+
+const LANG_DIR = join(REPO, 'setup-ui/lang');
+
+// The languages the installer ships, with English as the source of every other.
+const SHIPPED = ['en', 'de', 'fr', 'es-ES', 'it', 'pt-BR', 'pl', 'ru', 'tr', 'ja', 'ko', 'zh-CN', 'zh-TW'];
+
+// Texts that are rightly the same as English: the key, and the languages where that holds.
+const SAME_AS_ENGLISH = {
+  version: 'all', // "v" and the version number
+  footer_version: 'all', // the product name, "v" and the version number
+  progress_value: ['de', 'fr', 'es-ES', 'it', 'pt-BR', 'pl', 'ru', 'tr', 'ko'], // "{pct}, {stage}"
+  fact_version: ['de', 'fr'], // "Version" is the German and the French word
+};
+
+// Punctuation that a language writes otherwise; each rule names what it catches.
+const CJK = '[\\u3040-\\u30ff\\u3400-\\u9fff\\uac00-\\ud7af]';
+const TYPOGRAPHY = {
+  fr: [[/ [;:!?»]|« /, 'a plain space at a French punctuation mark (U+00A0 or U+202F instead)'],
+    [/[^\u00a0\u202f][;:!?](\s|$)/, 'a French ; : ! ? without the no-break space before it'], [/["']/, 'straight quotes']],
+  de: [[/["']|“[^“„]*“/, 'straight or English quotes (German „…“)']],
+  pl: [[/["']|“/, 'straight or English quotes (Polish „…”)']],
+  ru: [[/["'“”„]/, 'other quotes than «…»']],
+  ja: [[new RegExp(`${CJK}[,.!?:;()]`), 'half-width punctuation after Japanese'], [/["“”'‘’]/, 'other quotes than 「…」'],
+    [new RegExp(`${CJK} [A-Za-z]|[A-Za-z] ${CJK}`), 'a space between Japanese and Latin letters']],
+  'zh-CN': [[new RegExp(`${CJK}[,.!?:;()]`), 'half-width punctuation after Chinese'], [/["「」']/, 'other quotes than “…”']],
+  'zh-TW': [[new RegExp(`${CJK}[,.!?:;()]`), 'half-width punctuation after Chinese'], [/["“”']/, 'other quotes than 「…」']],
+};
+for (const tag of ['es-ES', 'it', 'pt-BR', 'tr', 'ko']) TYPOGRAPHY[tag] = [[/["']/, 'straight quotes or apostrophe']];
+
+// The progress labels the engine sends, as its sources spell them.
+function engineLabels() {
+  const labels = [];
+  for (const file of ['install_progress.h', 'uninstall_progress.h']) {
+    const source = readFileSync(join(REPO, 'setup/src/engine', file), 'utf8');
+    for (const m of source.matchAll(/Label = "([^"]*)"/g)) labels.push(m[1]);
+  }
+  return labels.sort();
+}
+
+const placeholders = (text) => (text.match(/\{\w+\}/g) || []).sort();
+
+test('catalogues: every key, placeholder and stage in every language, translated', () => {
+  const files = readdirSync(LANG_DIR).filter((f) => f.endsWith('.json')).map((f) => f.slice(0, -5)).sort();
+  assert.deepEqual(files, [...SHIPPED].sort());
+  const english = JSON.parse(readFileSync(join(LANG_DIR, 'en.json'), 'utf8'));
+  assert.deepEqual(Object.keys(english.stages).sort(), engineLabels());
+  assert.deepEqual(Object.entries(english.stages).filter(([label, text]) => label !== text), []);
+
+  const catalogues = SHIPPED.map((tag) => [tag, JSON.parse(readFileSync(join(LANG_DIR, `${tag}.json`), 'utf8'))]);
+  catalogues.push(['qps-ploc', JSON.parse(pseudoCatalogue())]);
+  const faults = [];
+  for (const [tag, catalogue] of catalogues) {
+    assert.deepEqual(Object.keys(catalogue), ['texts', 'stages'], tag);
+    for (const section of ['texts', 'stages']) {
+      const keys = Object.keys(catalogue[section]);
+      assert.deepEqual(keys, Object.keys(english[section]), `${tag}: the keys of ${section}, in English's order`);
+      for (const key of keys) {
+        const text = catalogue[section][key];
+        const source = english[section][key];
+        const where = `${tag} ${section}.${key}`;
+        if (typeof text !== 'string' || text.trim() === '') {
+          faults.push(`${where}: empty`);
+          continue;
+        }
+        if (JSON.stringify(placeholders(text)) !== JSON.stringify(placeholders(source))) {
+          faults.push(`${where}: placeholders ${placeholders(text)} instead of ${placeholders(source)}`);
+        }
+        const same = section === 'texts' && SAME_AS_ENGLISH[key];
+        const allowed = same === 'all' || (Array.isArray(same) && same.includes(tag));
+        if (tag !== 'en' && text === source && !allowed) faults.push(`${where}: still English`);
+        for (const [rule, what] of TYPOGRAPHY[tag] || []) {
+          if (rule.test(text)) faults.push(`${where}: ${what}: ${text}`);
+        }
+      }
+    }
+  }
+  assert.deepEqual(faults, []);
+});
