@@ -151,14 +151,18 @@ export class SetupPage {
 // Runs fn with a fresh page. bridge: a SetupState for the scripted bridge (null holds
 // get_state back), or undefined to leave the page to mock.js. motion: 'reduce' (the
 // default, which keeps software rendering quick) or 'no-preference' for the full motion.
-// forcedColors: 'active' to emulate the system's high-contrast mode.
+// forcedColors: 'active' to emulate the system's high-contrast mode. textScale: the Windows
+// text size (1.25 for 125 %), which the web view applies as a zoom: the page gets a CSS
+// viewport that much smaller, drawn at that many device pixels per CSS pixel.
 // Page errors, unhandled rejections and console errors fail the test.
 export function uiTest(env, name, options, fn) {
   test(name, async () => {
-    const { bridge, query = '', dpr = 1, clock = false, init, motion = 'reduce', forcedColors = 'none' } = options;
+    const {
+      bridge, query = '', dpr = 1, textScale = 1, clock = false, init, motion = 'reduce', forcedColors = 'none',
+    } = options;
     const context = await env.browser.newContext({
-      viewport: { width: 960, height: 600 },
-      deviceScaleFactor: dpr,
+      viewport: { width: Math.round(960 / textScale), height: Math.round(600 / textScale) },
+      deviceScaleFactor: dpr * textScale,
       reducedMotion: motion,
       forcedColors,
     });
