@@ -82,8 +82,8 @@ export function layoutFaults() {
     }
   }
 
-  // Each line of text inside its boxes. Glyphs may rise above a tight line height, so a
-  // line is held to its em box vertically, and exactly across.
+  // Each word of text inside its boxes. Glyphs may rise above a tight line height, so a word
+  // is held to its em box vertically, and exactly across.
   for (const el of all) {
     if (el instanceof SVGSVGElement) continue;
     const texts = Array.from(el.childNodes).filter((n) => n.nodeType === Node.TEXT_NODE && n.data.trim());
@@ -91,9 +91,15 @@ export function layoutFaults() {
     const fontSize = parseFloat(getComputedStyle(el).fontSize);
     const around = [{ el, rect: el.getBoundingClientRect(), across: scrolls(getComputedStyle(el)) }, ...holders(el)];
     for (const node of texts) {
-      const range = document.createRange();
-      range.selectNodeContents(node);
-      for (const line of range.getClientRects()) {
+      // Word by word: spaces at the end of a wrapped line hang past the edge by design.
+      const lines = [];
+      for (const word of node.data.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(node, word.index);
+        range.setEnd(node, word.index + word[0].length);
+        lines.push(...range.getClientRects());
+      }
+      for (const line of lines) {
         if (line.width === 0) continue;
         const slackY = Math.max(SLACK, (line.height - fontSize) / 2 + SLACK);
         for (const holder of around) {
