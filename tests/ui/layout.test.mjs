@@ -11,7 +11,7 @@ import {
   assert, assertHealthy, FRESH_STATE, openSetupPage, test, uiTest, useBrowser,
 } from './harness.mjs';
 import { layoutFaults } from './layout_check.mjs';
-import { MODES, visitEveryPage } from './modes.mjs';
+import { MODES, walk } from './modes.mjs';
 
 const env = useBrowser();
 
@@ -34,13 +34,26 @@ function stillPage() {
   });
 }
 
+// Every page of the mode, once each: the pages before the work, progress with a stage label,
+// the error page with LONG_FAILURE, then done (shown directly: its texts are filled at start).
 async function checkEveryPage(ui, mode) {
+  const { command } = MODES[mode];
   const faults = [];
   const seen = [];
-  await visitEveryPage(ui, mode, async (name) => {
+  const check = async (name) => {
+    await ui.onPage(name);
+    await ui.settled();
     seen.push(name);
     for (const fault of await ui.page.evaluate(layoutFaults)) faults.push(`${name}: ${fault}`);
-  }, { failure: LONG_FAILURE });
+  };
+  await walk(ui, mode, check);
+  await ui.waitForCall(command);
+  await ui.emit('progress', { pct: 62, label: mode === 'uninstall' ? 'Removing the game' : 'Binding the cards' });
+  await check('progress');
+  await ui.fail(command, LONG_FAILURE);
+  await check('error');
+  await ui.page.evaluate(() => window.__setup.show('done'));
+  await check('done');
   assert.deepEqual(seen.slice(-3), ['progress', 'error', 'done']);
   return faults;
 }

@@ -37,8 +37,8 @@ export async function walk(ui, mode, visit) {
 
 // Walks the mode through its pages, the work under way, a failure, Try again and a success,
 // and calls visit(name) once each page is shown and settled: the pages before the work, then
-// progress, error and done. failure: the error the work fails with; stage: the stage label.
-export async function visitEveryPage(ui, mode, visit, { failure = FAILURE, stage } = {}) {
+// progress, error and done.
+export async function visitEveryPage(ui, mode, visit) {
   const { command } = MODES[mode];
   const settled = async (name) => {
     await ui.onPage(name);
@@ -47,11 +47,10 @@ export async function visitEveryPage(ui, mode, visit, { failure = FAILURE, stage
   };
   await walk(ui, mode, settled);
   await ui.waitForCall(command);
-  const label = stage ?? (mode === 'uninstall' ? 'Removing the game' : 'Binding the cards');
-  await ui.emit('progress', { pct: 62, label });
+  await ui.emit('progress', { pct: 62, label: mode === 'uninstall' ? 'Removing the game' : 'Binding the cards' });
   await settled('progress');
 
-  await ui.fail(command, failure);
+  await ui.fail(command, FAILURE);
   await settled('error');
 
   await ui.click('#e-retry');
