@@ -133,7 +133,8 @@
         return item;
       }));
     }
-    const at = flow.indexOf(S.pg);
+    // The error page belongs to no step: the indicator stays on the step that failed.
+    const at = flow.indexOf(S.pg === 'error' ? S.hist[S.hist.length - 1] : S.pg);
     flow.forEach((pg, k) => {
       const [badge, label, state] = list.children[k].children;
       const done = at >= 0 && k < at;

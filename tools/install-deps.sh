@@ -11,7 +11,7 @@ packages="
   nsis time clang-format
   osslsigncode openssl python3-yaml
   clang libclang-rt-dev
-  chromium
+  chromium fonts-noto-cjk
   imagemagick
 "
 

@@ -1,6 +1,6 @@
 // The setup window of the shipped .exe under Wine on the virtual X display: its title by run
-// mode, its size at 100 % and 150 %, its place in the work area, and a frame that has no title
-// bar and cannot be resized.
+// mode, its size at 100 % and 150 %, its place in the work area, its size on a screen too
+// small for it, and a frame that has no title bar and cannot be resized.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -20,6 +20,10 @@ const cases = [
     width: 960, height: 600 },
   { name: 'uninstall mode at 150 %', args: ['--uninstall'], title: 'Uninstall Gloamrift', other: 'Gloamrift Setup',
     dpi: 144, width: 1440, height: 900 },
+  // At 200 % the window would be 1920 x 1200 on the 1920 x 1080 screen: it takes the whole
+  // work area instead, and the page gets the height that is left.
+  { name: 'install mode at 200 %, on a screen too small for it', args: [], title: 'Gloamrift Setup',
+    other: 'Uninstall Gloamrift', dpi: 192, width: 1920, height: 1080 },
 ];
 
 for (const c of cases) {
@@ -55,7 +59,7 @@ for (const c of cases) {
 
     // The page is laid out at the logical size, drawn at the display's scale.
     assert.deepEqual(await pages.page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]),
-      [960, 600, c.dpi / 96]);
+      [c.width * 96 / c.dpi, c.height * 96 / c.dpi, c.dpi / 96]);
 
     // The system's close command (Alt+F4, the taskbar's Close window) ends the installer.
     await windowInfo(prefix, c.title, { close: true });

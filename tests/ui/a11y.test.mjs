@@ -39,6 +39,22 @@ describe('page semantics', () => {
     assert.equal(await count('button', { name: 'Close', exact: true }), 1);
   });
 
+  // What a screen reader is told, from the browser's own accessibility tree: a name on a
+  // plain <pre> would be dropped, a named region is announced.
+  uiTest(env, 'the licence box is a region named for the licence, holding its text', { bridge: FRESH_STATE }, async (ui) => {
+    await ui.page.evaluate(() => window.__setup.show('license'));
+    await ui.onPage('license');
+    const cdp = await ui.page.context().newCDPSession(ui.page);
+    const { root } = await cdp.send('DOM.getDocument');
+    const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#lic' });
+    const { nodes } = await cdp.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
+    assert.deepEqual({ role: nodes[0].role.value, name: nodes[0].name.value }, { role: 'region', name: 'License text' });
+    const region = ui.page.getByRole('region', { name: 'License text' });
+    assert.equal(await region.textContent(), FRESH_STATE.license);
+    await ui.page.keyboard.press('Tab');
+    assert.equal(await ui.page.evaluate(() => document.activeElement.id), 'lic', 'the region takes the focus, to scroll by keys');
+  });
+
   uiTest(env, 'the bar is a progressbar whose value follows the reports, a failure an alert', { bridge: MODES.update.state }, async (ui) => {
     await ui.click('#w-next');
     await ui.waitForCall('install');

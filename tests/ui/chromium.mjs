@@ -59,9 +59,12 @@ export function startServer() {
   });
 }
 
-export function launchChromium() {
+// scrollbars: draw scroll bars as the web view does (headless Chromium hides them unless
+// told otherwise).
+export function launchChromium({ scrollbars = false } = {}) {
   return chromium.launch({
     executablePath: '/usr/bin/chromium',
+    ignoreDefaultArgs: scrollbars ? ['--hide-scrollbars'] : [],
     args: [
       '--no-sandbox', '--disable-gpu', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--no-first-run',

@@ -57,12 +57,12 @@ function installTestBridge(state) {
   };
 }
 
-// One browser and one server for the whole file.
-export function useBrowser() {
+// One browser and one server for the whole file; options as for launchChromium.
+export function useBrowser(options) {
   const env = {};
   before(async () => {
     env.server = await startServer();
-    env.browser = await launchChromium();
+    env.browser = await launchChromium(options);
   });
   after(async () => {
     await env.browser?.close();
@@ -150,37 +150,48 @@ export class SetupPage {
   }
 }
 
+// Loads the pages into `page` (of any context): bridge, query, clock and init as for uiTest
+// below. The SetupPage it gives collects page errors, unhandled rejections and console errors.
+export async function openSetupPage(env, page, { bridge, query = '', clock = false, init } = {}) {
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('console', (msg) => {
+    if (msg.type() === 'error') errors.push(`console: ${msg.text()}`);
+  });
+  if (clock) await page.clock.install();
+  if (bridge !== undefined) await page.addInitScript(installTestBridge, bridge);
+  if (init) await page.addInitScript(init);
+  await page.goto(env.server.url + query);
+  if (bridge !== null && !clock) await page.waitForFunction(() => window.__setup);
+  return new SetupPage(page, errors);
+}
+
+// Let anything the last step started run, then judge the page's health.
+export async function assertHealthy(ui, { clock = false } = {}) {
+  if (!clock) await ui.idle();
+  assert.deepEqual(ui.errors, []);
+}
+
 // Runs fn with a fresh page. bridge: a SetupState for the scripted bridge (null holds
 // get_state back), or undefined to leave the page to mock.js. motion: 'reduce' (the
 // default, which keeps software rendering quick) or 'no-preference' for the full motion.
-// forcedColors: 'active' to emulate the system's high-contrast mode.
+// forcedColors: 'active' to emulate the system's high-contrast mode. textScale: the Windows
+// text size (1.25 for 125 %), which the web view applies as a zoom: the page gets a CSS
+// viewport that much smaller, drawn at that many device pixels per CSS pixel.
 // Page errors, unhandled rejections and console errors fail the test.
 export function uiTest(env, name, options, fn) {
   test(name, async () => {
-    const { bridge, query = '', dpr = 1, clock = false, init, motion = 'reduce', forcedColors = 'none' } = options;
+    const { dpr = 1, textScale = 1, motion = 'reduce', forcedColors = 'none' } = options;
     const context = await env.browser.newContext({
-      viewport: { width: 960, height: 600 },
-      deviceScaleFactor: dpr,
+      viewport: { width: Math.round(960 / textScale), height: Math.round(600 / textScale) },
+      deviceScaleFactor: dpr * textScale,
       reducedMotion: motion,
       forcedColors,
     });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
-    page.on('console', (msg) => {
-      if (msg.type() === 'error') errors.push(`console: ${msg.text()}`);
-    });
     try {
-      if (clock) await page.clock.install();
-      if (bridge !== undefined) await page.addInitScript(installTestBridge, bridge);
-      if (init) await page.addInitScript(init);
-      await page.goto(env.server.url + query);
-      const ui = new SetupPage(page, errors);
-      if (bridge !== null && !clock) await page.waitForFunction(() => window.__setup);
+      const ui = await openSetupPage(env, await context.newPage(), options);
       await fn(ui);
-      // Let anything the last step started run before judging the page's health.
-      if (!clock) await ui.idle();
-      assert.deepEqual(errors, []);
+      await assertHealthy(ui, options);
     } finally {
       await context.close();
     }

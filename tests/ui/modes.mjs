@@ -15,7 +15,7 @@ const FAILURE = 'Couldn\'t create C:\\Users\\Ada\\AppData\\Local\\Programs\\Gloa
   + 'Access is denied. (os error 5)';
 
 // From the mode's first page to the start of the work, calling visit on each page on the way.
-async function walk(ui, mode, visit) {
+export async function walk(ui, mode, visit) {
   if (mode === 'install') {
     await visit('welcome');
     await ui.click('#w-next');

@@ -150,6 +150,33 @@ TEST(WindowRules, CentredOnTheWorkAreaAtAnyScale) {
     EXPECT_EQ(odd.y, 40);
 }
 
+TEST(WindowRules, FitsTheWorkAreaWhollyAndAsLargeAsItCan) {
+    struct Case {
+        const char* what;
+        WindowRect window, work, expected;
+    };
+    const Case cases[] = {
+        {"fits: unchanged", {480, 220, 960, 600}, {0, 0, 1920, 1040}, {480, 220, 960, 600}},
+        {"fits exactly", {0, 0, 960, 600}, {0, 0, 960, 600}, {0, 0, 960, 600}},
+        // 1366 x 768 at 125 %: the 1200 x 750 window in a 574-pixel-high work area.
+        {"too high", {83, -88, 1200, 750}, {0, 0, 1366, 574}, {83, 0, 1200, 574}},
+        {"too wide", {-40, 100, 1440, 900}, {0, 0, 1280, 1400}, {0, 100, 1280, 900}},
+        {"too large both ways", {-200, -150, 1920, 1200}, {0, 0, 1536, 824}, {0, 0, 1536, 824}},
+        {"taskbar at the top", {100, 10, 960, 600}, {0, 40, 1920, 1040}, {100, 40, 960, 600}},
+        {"taskbar at the left", {20, 100, 960, 600}, {62, 0, 1858, 1080}, {62, 100, 960, 600}},
+        {"off the right and bottom", {1000, 600, 960, 600}, {0, 0, 1920, 1040}, {960, 440, 960, 600}},
+        {"monitor left of the primary", {-1700, 50, 960, 600}, {-1920, 0, 1920, 1040}, {-1700, 50, 960, 600}},
+        {"too high on a monitor above", {10, -1300, 960, 1300}, {0, -1080, 1920, 1040}, {10, -1080, 960, 1040}},
+        {"empty work area: unknown", {-10, -20, 960, 600}, {0, 0, 0, 0}, {-10, -20, 960, 600}},
+    };
+    for (const Case& c : cases) {
+        const WindowRect got = fit_in_work_area(c.window, c.work);
+        EXPECT_EQ((std::vector<int>{got.x, got.y, got.width, got.height}),
+                  (std::vector<int>{c.expected.x, c.expected.y, c.expected.width, c.expected.height}))
+            << c.what;
+    }
+}
+
 TEST(WindowRules, BrowserArgumentsAndDataFolder) {
     const std::wstring temp = L"C:\\Temp\\";
     const std::wstring base = L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection";

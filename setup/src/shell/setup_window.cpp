@@ -37,6 +37,17 @@ unsigned window_dpi(HWND window) {
     return dpi ? dpi : system_dpi();
 }
 
+// The work area of the monitor the window is on (the desktop less the taskbar and docked bars),
+// in physical pixels; empty when the system cannot tell.
+WindowRect monitor_work_area(HWND window) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
+    if (!monitor || !GetMonitorInfoW(monitor, &info)) return {0, 0, 0, 0};
+    const RECT& work = info.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
 HICON load_product_icon() {
     int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
     if (width <= 0 || height <= 0) width = height = 32;
@@ -67,14 +78,16 @@ Status SetupWindow::create(const std::wstring& title) {
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);  // the primary monitor's
     // A caption style keeps the system's shadow and minimise; WM_NCCALCSIZE below removes
     // the visible frame. No WS_THICKFRAME (resizing) and no WS_MAXIMIZEBOX. Created hidden on
-    // the primary monitor, then sized at that monitor's scale.
+    // the primary monitor, then sized at that monitor's scale and, on a screen too small for
+    // that size, made as large as the monitor's work area allows, wholly inside it.
     window_ =
         CreateWindowExW(0, kWindowClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                         work_area.left, work_area.top, kWindowWidth, kWindowHeight, nullptr, nullptr, instance, this);
     if (!window_) return Status::failure(last_os_error_text());
     channel_->open(window_);
-    const WindowRect rect = centred_window(work_area.left, work_area.top, work_area.right - work_area.left,
-                                           work_area.bottom - work_area.top, window_dpi(window_));
+    const WindowRect centred = centred_window(work_area.left, work_area.top, work_area.right - work_area.left,
+                                              work_area.bottom - work_area.top, window_dpi(window_));
+    const WindowRect rect = fit_in_work_area(centred, monitor_work_area(window_));
     const MARGINS shadow{0, 0, 0, 1};
     extend_frame_into_client_area(window_, shadow);  // without it, no shadow: nothing worse
     SetWindowPos(window_, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_FRAMECHANGED);

@@ -1,6 +1,7 @@
 // The frameless setup window: no title bar or border but the system's shadow, fixed size at
-// the scale of its monitor, centred on the primary monitor, in the pages' background colour. It owns its HWND and the
-// channel through which other threads hand work to the UI thread.
+// the scale of its monitor (smaller only where the monitor's work area is), centred on the
+// primary monitor, in the pages' background colour. It owns its HWND and the channel through
+// which other threads hand work to the UI thread.
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,7 @@
 #include "shell/window_rules.h"
 
+#include <algorithm>
+
 #include "core/path_join.h"
 
 namespace gloamrift {
@@ -8,6 +10,15 @@ WindowRect centred_window(int work_left, int work_top, int work_width, int work_
     const int width = static_cast<int>(static_cast<long long>(kWindowWidth) * dpi / 96);
     const int height = static_cast<int>(static_cast<long long>(kWindowHeight) * dpi / 96);
     return {work_left + (work_width - width) / 2, work_top + (work_height - height) / 2, width, height};
+}
+
+WindowRect fit_in_work_area(WindowRect window, WindowRect work) {
+    if (work.width <= 0 || work.height <= 0) return window;
+    const int width = std::min(window.width, work.width);
+    const int height = std::min(window.height, work.height);
+    const int x = std::clamp(window.x, work.x, work.x + work.width - width);
+    const int y = std::clamp(window.y, work.y, work.y + work.height - height);
+    return {x, y, width, height};
 }
 
 bool is_valid_utf16(std::wstring_view text) {

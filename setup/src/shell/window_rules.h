@@ -1,5 +1,6 @@
-// The setup window's fixed rules: its size and place on the primary monitor, and the web
-// view's browser arguments and data folder as the environment asks for them.
+// The setup window's fixed rules: its size and place on the primary monitor, kept inside its
+// work area, and the web view's browser arguments and data folder as the environment asks for
+// them.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,11 @@ struct WindowRect {
 // The window, scaled by `dpi` (96 = 100 %), centred in the work area; halves are rounded
 // toward zero.
 WindowRect centred_window(int work_left, int work_top, int work_width, int work_height, unsigned dpi);
+
+// `window` made to lie wholly inside `work` (a monitor's work area): a side longer than the
+// work area's becomes as long as it, then the window moves in as little as it must. A window
+// that fits, or an empty work area (nothing known of the monitor), leaves it as it is.
+WindowRect fit_in_work_area(WindowRect window, WindowRect work);
 
 struct WebViewOptions {
     std::wstring browser_arguments;     // what the web view is started with
