@@ -11,15 +11,19 @@ import { MODES, visitEveryPage } from './modes.mjs';
 const env = useBrowser();
 const OUT = join(REPO, 'build', 'ui-screenshots', 'forced-colors');
 
+// English, and one language each of the Latin, Cyrillic and East Asian scripts.
 describe('axe audit', () => {
-  for (const [mode, m] of Object.entries(MODES)) {
-    uiTest(env, `finds nothing serious on any ${mode} page`, { bridge: m.state }, async (ui) => {
+  for (const [lang, [mode, m]] of [
+    ...Object.entries(MODES).map((entry) => ['en', entry]),
+    ...['pl', 'ru', 'ja'].flatMap((tag) => Object.entries(MODES).map((entry) => [tag, entry])),
+  ]) {
+    uiTest(env, `finds nothing serious on any ${mode} page in ${lang}`, { bridge: { ...m.state, lang } }, async (ui) => {
       const audited = [];
       await visitEveryPage(ui, mode, async (name) => {
         const { violations } = await new AxeBuilder({ page: ui.page }).options({ resultTypes: ['violations'] }).analyze();
         const grave = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
           .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-        assert.deepEqual(grave, [], `${mode} ${name}`);
+        assert.deepEqual(grave, [], `${lang} ${mode} ${name}`);
         audited.push(name);
       });
       assert.deepEqual(audited.slice(-3), ['progress', 'error', 'done']);

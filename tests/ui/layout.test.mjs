@@ -2,6 +2,7 @@
 // 100, 125 and 150 % (a smaller viewport at a higher pixel ratio), with a 250-character
 // folder and an error of several hundred characters, and with a large minimum font size.
 // The check itself (layout_check.mjs) knows no element by name.
+import { readdirSync } from 'node:fs';
 import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -9,6 +10,7 @@ import { after, before, describe } from 'node:test';
 import { chromium } from 'playwright-core';
 import {
   assert, assertHealthy, FRESH_STATE, openSetupPage, test, uiTest, useBrowser,
+  REPO,
 } from './harness.mjs';
 import { layoutFaults } from './layout_check.mjs';
 import { MODES, walk } from './modes.mjs';
@@ -63,6 +65,27 @@ describe('layout at each text size', () => {
     for (const [mode, m] of Object.entries(MODES)) {
       uiTest(env, `every ${mode} page holds its texts at ${textScale * 100} %`,
         { bridge: stateWithLongDir(m.state), textScale, init: stillPage }, async (ui) => {
+          assert.deepEqual(await checkEveryPage(ui, mode), []);
+        });
+    }
+  }
+});
+
+// The longer texts of other languages: the pseudo-language (English made about 40 % longer,
+// accented) at every text size, and each real language at the largest, where the viewport is
+// smallest for the same type.
+describe('layout in every language', () => {
+  const CATALOGUES = readdirSync(join(REPO, 'setup-ui/lang')).filter((f) => f.endsWith('.json'))
+    .map((f) => f.slice(0, -'.json'.length));
+  const runs = [
+    ...[1, 1.25, 1.5].map((textScale) => ['qps-ploc', textScale]),
+    ...CATALOGUES.filter((tag) => tag !== 'en').map((tag) => [tag, 1.5]),
+  ];
+  for (const [lang, textScale] of runs) {
+    for (const [mode, m] of Object.entries(MODES)) {
+      uiTest(env, `${lang}: every ${mode} page holds its texts at ${textScale * 100} %`,
+        { bridge: { ...stateWithLongDir(m.state), lang }, textScale, init: stillPage }, async (ui) => {
+          assert.equal(await ui.page.evaluate(() => document.documentElement.lang), lang);
           assert.deepEqual(await checkEveryPage(ui, mode), []);
         });
     }
