@@ -15,8 +15,8 @@
 namespace gloamrift {
 namespace {
 
-constexpr std::array<std::string_view, 14> kAvailable = {"en", "de", "fr", "es-ES", "it", "pt-BR", "pl",
-                                                         "ru", "tr", "ja", "ko", "zh-CN", "zh-TW", "qps-ploc"};
+constexpr std::array<std::string_view, 14> kAvailable = {"en", "de", "fr", "es-ES", "it",    "pt-BR", "pl",
+                                                         "ru", "tr", "ja", "ko",    "zh-CN", "zh-TW", "qps-ploc"};
 
 bool is_available(const std::string& tag) {
     return std::find(kAvailable.begin(), kAvailable.end(), tag) != kAvailable.end();
@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expect(is_well_formed_utf8(tag), "a tag is well-formed UTF-8");
     }
     expect(is_available(choose_language(tags, kAvailable)), "the choice is one of the installer's languages");
-    const std::optional<std::string> requested =
-        tags.empty() ? std::nullopt : std::optional<std::string>(tags.front());
+    const std::optional<std::string> requested = tags.empty() ? std::nullopt : std::optional<std::string>(tags.front());
     const std::string chosen = choose_setup_language(requested, tags, kAvailable);
     expect(is_available(chosen), "a requested tag never names a language the installer lacks");
     return 0;
