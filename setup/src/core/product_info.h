@@ -33,8 +33,7 @@ inline constexpr std::wstring_view kProgramsFolder = L"Programs";
 // Every name an install places in the installation folder, staging names included. A folder
 // in which the longest of them would pass Windows' path limit is refused before anything is
 // made, so a name added here is counted there too.
-inline constexpr std::wstring_view kPlacedFileNames[] = {kGameExe, kStagingName, kUninstaller,
-                                                         kUninstallerStagingName};
+inline constexpr std::wstring_view kPlacedFileNames[] = {kGameExe, kStagingName, kUninstaller, kUninstallerStagingName};
 
 inline constexpr double kSizeMegabytes = payload_figures::kSizeMegabytes;
 inline constexpr uint32_t kEstimatedSizeKib = payload_figures::kEstimatedSizeKib;
