@@ -62,10 +62,12 @@ TEST(ShortcutList, OnlyFullPathsToTheGameShortcutMayBeDeleted) {
         {"C:\\Users\\a\\Desktop\\Gloamrift.lnk\\", false},
         {"C:\\Users\\a\\thesis.docx:Gloamrift.lnk", false},  // a stream of another file
         {"C:\\Users\\a\\Gloamrift.lnk\\..\\thesis.docx", false},
-        {"Gloamrift.lnk", false},  // read against the working folder
+        {std::string_view("C:\\Users\\a\\thesis.docx\0\\Gloamrift.lnk", 37), false},  // cut short at the NUL
+        {"Gloamrift.lnk", false},                                                     // read against the working folder
         {"Desktop\\Gloamrift.lnk", false},
         {"C:Gloamrift.lnk", false},
         {"\\Gloamrift.lnk", false},
+        {"\\\\Gloamrift.lnk", false},  // names a server, not a file
         {"C:\\Users\\a\\Desktop\\Gloamr\xc4\xb1"
          "ft.lnk",
          false},  // a dotless i is not an i

@@ -25,9 +25,14 @@ std::vector<std::string_view> split_shortcut_list(std::string_view list) {
 }
 
 bool is_deletable_shortcut(std::string_view path, std::string_view shortcut_file) {
+    // A NUL would end the path early for the file call, naming another file.
+    if (path.find('\0') != std::string_view::npos) return false;
     if (!is_absolute_folder(path) || path.size() <= shortcut_file.size()) return false;
     const size_t name_start = path.size() - shortcut_file.size();
-    return is_path_separator(path[name_start - 1]) && equal_ignoring_ascii_case(path.substr(name_start), shortcut_file);
+    // The name must also be the path's last component: \\Gloamrift.lnk names a server, not a file.
+    return is_path_separator(path[name_start - 1]) &&
+           equal_ignoring_ascii_case(path.substr(name_start), shortcut_file) &&
+           equal_ignoring_ascii_case(last_component(path), shortcut_file);
 }
 
 ShortcutChoice shortcut_choice(std::string_view lowered_list, std::string_view lowered_desktop) {
