@@ -350,8 +350,8 @@ describe('errors', () => {
 
       assert.equal(await ui.text('#e-msg'), message);
       assert.equal(await ui.page.$$eval('#e-msg *', (els) => els.length), 0, 'no markup from the message');
-      assert.deepEqual((await ui.steps()).map((s) => `${s.cls || '-'} ${s.badge}`), ['- 1', '- 2', '- 3', '- 4', '- 5'],
-        'no step is current or done on the error page');
+      assert.deepEqual((await ui.steps()).map((s) => `${s.cls || '-'} ${s.badge}`), ['did ✓', 'did ✓', 'did ✓', 'on 4', '- 5'],
+        'the error page keeps the step where the install failed');
 
       await ui.click('#e-retry');
       await ui.onPage('welcome');
