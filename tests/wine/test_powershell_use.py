@@ -113,6 +113,9 @@ class NonAsciiFoldersTest(StandinTestCase):
                 self.assertEqual([link for link in links if self.prefix.unix(link).exists()], [])
                 self.assertIsNone(self.exported_texts())
                 self.assertEqual([line for line in self.prefix.log_lines() if line.startswith("ps failed")], [])
+                # The folder goes a few seconds after the uninstaller has ended; the next case
+                # installs into the same folder, which that removal would otherwise take away.
+                self.assertTrue(wait_until(lambda: not self.prefix.unix(folder).exists()), folder)
 
 
 class PowerShellHomeTest(StandinTestCase):
