@@ -51,7 +51,8 @@ for (const c of cases) {
       return;
     }
     const chromium = await waitFor(() => prefix.standinLog('chromium')[0], { what: 'Chromium' });
-    assert.deepEqual(chromium.command.slice(OWN_ARGUMENTS, -1), argumentText.split(' '));
+    // The runtime speaks the language the installer chose for it, ahead of the program's own arguments.
+    assert.deepEqual(chromium.command.slice(OWN_ARGUMENTS, -1), ['--lang=en', ...argumentText.split(' ')]);
     const dataDir = chromium.command.find((a) => a.startsWith('--user-data-dir=')).slice('--user-data-dir='.length);
     assert.equal(realpathSync(dataDir), prefix.unix(`${folder}\\EBWebView`));
     await waitFor(() => prefix.logLines().length === windowLines.length + 3, { what: '"window ok"' });

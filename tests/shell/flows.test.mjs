@@ -111,8 +111,9 @@ describe('install', () => {
     assert.match(await pages.text('#e-msg'), /^Couldn't create Q:\\nowhere\\Gloamrift: .+ \(os error \d+\)$/s);
     assert.deepEqual(pages.commands, [{ command: 'check_dir', args: { dir: 'Q:\\nowhere\\Gloamrift' } },
       { command: 'install', args: { dir: 'Q:\\nowhere\\Gloamrift', desktop: true, startmenu: true } }]);
+    // The steps keep showing where the install failed.
     assert.deepEqual(await pages.page.$$eval('#steps li', (items) => items.map((li) => li.className)),
-      ['', '', '', '', '']);
+      ['did', 'did', 'did', 'on', '']);
     assert.equal(await prefix.regValues(), null);
 
     await pages.click('#e-retry');
