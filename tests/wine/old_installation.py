@@ -5,9 +5,10 @@ starts); the uninstaller is the built installer with bytes appended, as signing 
 import hashlib
 import shutil
 import tempfile
+import unittest
 from pathlib import Path
 
-from tests.wine.harness import PAYLOAD, SETUP_EXE
+from tests.wine.harness import PAYLOAD, SETUP_EXE, PrefixTestCase
 
 GAME = "Gloamrift.exe"
 UNINSTALLER = "Uninstall Gloamrift.exe"
@@ -59,3 +60,35 @@ class OldInstallation:
         if not path.exists():
             return "missing"
         return self.versions[name].get(digest(path), f"neither old nor new ({path.stat().st_size} bytes)")
+
+
+class OldInstallationTestCase(PrefixTestCase):
+    """A class of update tests: the built installer has installed into FOLDER once, and each
+    test puts the older files back with place_old() before it updates. TOOL is the test
+    program the class needs besides the installer."""
+
+    FOLDER = None
+    TOOL = None
+
+    @classmethod
+    def setUpClass(cls):
+        if not cls.TOOL.exists():
+            raise unittest.SkipTest(f"{cls.TOOL} is not built")
+        super().setUpClass()
+        cls.prepare_prefix()
+        cls.old = OldInstallation()
+        assert cls.prefix.setup("/S", "/D=" + cls.FOLDER) == 0
+        cls.root = cls.prefix.unix(cls.FOLDER)
+
+    @classmethod
+    def prepare_prefix(cls):
+        """What the class needs of the prefix before the first install."""
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.old.close()
+        super().tearDownClass()
+
+    def place_old(self):
+        self.old.place(self.root)
+        self.prefix.clear_log()

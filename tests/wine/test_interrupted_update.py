@@ -9,8 +9,8 @@ import subprocess
 import time
 import unittest
 
-from tests.wine.harness import OUT, PAYLOAD, SETUP_EXE, VERSION, PrefixTestCase, wait_until
-from tests.wine.old_installation import GAME, STAGING, UNINSTALLER, OldInstallation
+from tests.wine.harness import OUT, PAYLOAD, SETUP_EXE, VERSION, wait_until
+from tests.wine.old_installation import GAME, STAGING, UNINSTALLER, OldInstallationTestCase
 from tests.wine.test_silent_install import game_processes
 
 WINDOWINFO = OUT / "tools" / "windowinfo.exe"
@@ -96,27 +96,18 @@ FRACTIONS = (0.2, 0.4, 0.6, 0.8)
 
 
 @unittest.skipUnless(os.environ.get("DISPLAY"), "the stand-in game needs a display (run under xvfb-run)")
-class InterruptedUpdateTest(PrefixTestCase):
+class InterruptedUpdateTest(OldInstallationTestCase):
+    FOLDER = FOLDER
+    TOOL = WINDOWINFO
+
     @classmethod
-    def setUpClass(cls):
-        if not WINDOWINFO.exists():
-            raise unittest.SkipTest(f"{WINDOWINFO} is not built")
-        super().setUpClass()
+    def prepare_prefix(cls):
         # A Wine server that outlives every kill: one started afresh by a later program would
         # hold that program's output streams open.
         subprocess.run(["wineserver", "-p"], env=cls.prefix.env, check=True)
-        cls.old = OldInstallation()
-        assert cls.prefix.setup("/S", "/D=" + FOLDER) == 0
-        cls.root = cls.prefix.unix(FOLDER)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.old.close()
-        super().tearDownClass()
 
     def update(self):
-        self.old.place(self.root)
-        self.prefix.clear_log()
+        self.place_old()
         return Run(self)
 
     def assertWholeAndStarts(self, moment):

@@ -5,31 +5,19 @@ import re
 import subprocess
 import unittest
 
-from tests.wine.harness import OUT, PAYLOAD, SETUP_EXE, VERSION, PrefixTestCase
-from tests.wine.old_installation import GAME, STAGING, UNINSTALLER, OldInstallation
+from tests.wine.harness import OUT, PAYLOAD, SETUP_EXE, VERSION
+from tests.wine.old_installation import GAME, STAGING, UNINSTALLER, OldInstallationTestCase
 
 FILEHOLDER = OUT / "tools" / "fileholder.exe"
 FOLDER = r"C:\Games\Held"
 
 
-class ScannerHoldTest(PrefixTestCase):
-    @classmethod
-    def setUpClass(cls):
-        if not FILEHOLDER.exists():
-            raise unittest.SkipTest(f"{FILEHOLDER} is not built")
-        super().setUpClass()
-        cls.old = OldInstallation()
-        assert cls.prefix.setup("/S", "/D=" + FOLDER) == 0
-        cls.root = cls.prefix.unix(FOLDER)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.old.close()
-        super().tearDownClass()
+class ScannerHoldTest(OldInstallationTestCase):
+    FOLDER = FOLDER
+    TOOL = FILEHOLDER
 
     def setUp(self):
-        self.old.place(self.root)
-        self.prefix.clear_log()
+        self.place_old()
 
     def hold(self, name, *options):
         """Starts fileholder on the installed file `name` and returns it once it holds the file."""
