@@ -133,10 +133,8 @@ std::string make_shortcuts(ShortcutChoice shortcuts, const std::wstring& folder,
     return list;
 }
 
-}  // namespace
-
-Status check_install_folder(const std::wstring& target) {
-    const std::wstring folder = full_path(target).value_or(target);
+// `folder` is a full path already.
+Status check_full_folder(const std::wstring& folder) {
     const std::optional<std::wstring> longest = path_past_limit<wchar_t>(folder, product::kPlacedFileNames);
     if (!longest) return Status::success();
     return Status::failure("Couldn't install to " + to_utf8(folder) + ": the path is too long for Windows. " +
@@ -145,13 +143,19 @@ Status check_install_folder(const std::wstring& target) {
                            ". Choose a shorter folder.");
 }
 
+}  // namespace
+
+Status check_install_folder(const std::wstring& target) {
+    return check_full_folder(full_path(target).value_or(target));
+}
+
 Status install_game(const std::wstring& target, ShortcutChoice shortcuts, Pacing pacing, Clock& clock,
                     const ProgressSink& sink) {
     // Resolved once, before anything uses it: what is recorded, logged or handed to a script
     // must name this folder from any working folder (Apps & features, a shortcut, the next run).
     const std::wstring folder = full_path(target).value_or(target);
     // Refused before anything is made: on Windows such a folder would fail half-way through.
-    if (Status fits = check_install_folder(folder); !fits.ok()) return fits;
+    if (Status fits = check_full_folder(folder); !fits.ok()) return fits;
     const std::wstring game_exe = join_path(folder, product::kGameExe);
     const std::wstring uninstaller = join_path(folder, product::kUninstaller);
     std::string shortcut_list;  // made by one step, recorded by a later one

@@ -37,17 +37,6 @@ unsigned window_dpi(HWND window) {
     return dpi ? dpi : system_dpi();
 }
 
-// The work area of the monitor the window is on (the desktop less the taskbar and docked bars),
-// in physical pixels; empty when the system cannot tell.
-WindowRect monitor_work_area(HWND window) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
-    if (!monitor || !GetMonitorInfoW(monitor, &info)) return {0, 0, 0, 0};
-    const RECT& work = info.rcWork;
-    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
-}
-
 HICON load_product_icon() {
     int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
     if (width <= 0 || height <= 0) width = height = 32;
@@ -85,9 +74,10 @@ Status SetupWindow::create(const std::wstring& title) {
                         work_area.left, work_area.top, kWindowWidth, kWindowHeight, nullptr, nullptr, instance, this);
     if (!window_) return Status::failure(last_os_error_text());
     channel_->open(window_);
-    const WindowRect centred = centred_window(work_area.left, work_area.top, work_area.right - work_area.left,
-                                              work_area.bottom - work_area.top, window_dpi(window_));
-    const WindowRect rect = fit_in_work_area(centred, monitor_work_area(window_));
+    const WindowRect work{work_area.left, work_area.top, work_area.right - work_area.left,
+                          work_area.bottom - work_area.top};
+    const WindowRect rect =
+        fit_in_work_area(centred_window(work.x, work.y, work.width, work.height, window_dpi(window_)), work);
     const MARGINS shadow{0, 0, 0, 1};
     extend_frame_into_client_area(window_, shadow);  // without it, no shadow: nothing worse
     SetWindowPos(window_, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_FRAMECHANGED);
