@@ -38,26 +38,26 @@ function frames(page, count) {
   }, count);
 }
 
-// Sparks alive: discs drawn in one frame beyond the 70 motes (a mote is one drawImage of its
-// glow, a spark one arc).
+// Sparks alive: what is drawn on the window's canvas in one frame beyond the 70 motes and the
+// frosted layer under the panel (a mote is one drawImage of its glow, a spark one arc).
 function sparksAlive(page) {
   return page.evaluate(() => new Promise((resolve) => {
     const proto = CanvasRenderingContext2D.prototype;
     const { arc, drawImage } = proto;
     let discs = 0;
     proto.arc = function countedArc(...args) {
-      discs++;
+      if (this.canvas.id === 'fx') discs++;
       return arc.apply(this, args);
     };
     proto.drawImage = function countedImage(...args) {
-      discs++;
+      if (this.canvas.id === 'fx') discs++;
       return drawImage.apply(this, args);
     };
     requestAnimationFrame(() => {
       discs = 0;
       requestAnimationFrame(() => {
         Object.assign(proto, { arc, drawImage });
-        resolve(discs - 70);
+        resolve(discs - 71);
       });
     });
   }));

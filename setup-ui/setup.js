@@ -400,21 +400,24 @@
   }
   S.burst = burst;
 
-  function drawMotes() {
+  // Moves every mote one frame on; a mote that has risen past the top starts again below.
+  function moveMotes() {
     for (let k = 0; k < motes.length; k++) {
-      let m = motes[k];
+      const m = motes[k];
       m.y -= m.v;
       m.w += 0.01;
       m.x += 0.25 * Math.sin(m.w);
-      if (m.y < -10) {
-        m = newMote(H + 10);
-        motes[k] = m;
-      }
-      const radius = 4 * m.r;
-      ctx.globalAlpha = m.a;
-      ctx.drawImage(m.c.glow, m.x - radius, m.y - radius, 2 * radius, 2 * radius);
+      if (m.y < -10) motes[k] = newMote(H + 10);
     }
-    ctx.globalAlpha = 1;
+  }
+
+  function drawMotes(target) {
+    for (const m of motes) {
+      const radius = 4 * m.r;
+      target.globalAlpha = m.a;
+      target.drawImage(m.c.glow, m.x - radius, m.y - radius, 2 * radius, 2 * radius);
+    }
+    target.globalAlpha = 1;
   }
 
   function shedFromHead() {
@@ -423,7 +426,7 @@
     if (box.width) burst(box.left + box.width / 2, box.top + box.height / 2, 3, 1.8);
   }
 
-  function drawSparks() {
+  function moveSparks() {
     for (let k = sparks.length - 1; k >= 0; k--) {
       const p = sparks[k];
       p.x += p.vx;
@@ -435,24 +438,89 @@
         // Additive blending makes drawing order irrelevant, so the last spark can fill the gap.
         sparks[k] = sparks[sparks.length - 1];
         sparks.pop();
-        continue;
       }
-      ctx.globalAlpha = p.life;
-      ctx.fillStyle = p.c.rgb;
-      ctx.beginPath();
-      ctx.arc(p.x, p.y, p.r * p.life + 0.3, 0, TAU);
-      ctx.fill();
     }
-    ctx.globalAlpha = 1;
+  }
+
+  function drawSparks(target) {
+    for (const p of sparks) {
+      target.globalAlpha = p.life;
+      target.fillStyle = p.c.rgb;
+      target.beginPath();
+      target.arc(p.x, p.y, p.r * p.life + 0.3, 0, TAU);
+      target.fill();
+    }
+    target.globalAlpha = 1;
+  }
+
+  // The glass panel frosts what lies behind it. A live backdrop blur would cost a software
+  // compositor (virtual machines, remote desktops) most of every frame, because the particles
+  // change the backdrop every frame; the picture and the veil under the panel are too smooth
+  // and too dark for a blur to change them. So the particles under the panel are frosted here:
+  // drawn at an eighth of the size, blurred there, and laid back scaled up inside the panel's
+  // outline, while the sharp ones are kept outside it.
+  const FROST_SCALE = 8;
+  // 14px of blur in all, less what the shrinking and the smooth scaling up spread on their own.
+  const FROST_BLUR = Math.sqrt(14 * 14 - (FROST_SCALE * FROST_SCALE) / 4) / FROST_SCALE;
+  const PANEL_RADIUS = 20;
+  const panel = $('#panel');
+  const small = document.createElement('canvas');
+  const smallCtx = small.getContext('2d');
+  const frosted = document.createElement('canvas');
+  const frostedCtx = frosted.getContext('2d');
+
+  function drawParticles(target) {
+    target.globalCompositeOperation = 'lighter';
+    drawMotes(target);
+    drawSparks(target);
+    target.globalCompositeOperation = 'source-over';
+  }
+
+  function panelOutline(box) {
+    ctx.roundRect(box.left, box.top, box.width, box.height, PANEL_RADIUS);
+  }
+
+  function drawFrosted(box) {
+    const width = Math.max(1, Math.ceil(box.width / FROST_SCALE));
+    const height = Math.max(1, Math.ceil(box.height / FROST_SCALE));
+    for (const c of [small, frosted]) {
+      if (c.width !== width || c.height !== height) {
+        c.width = width;
+        c.height = height;
+      }
+    }
+    const scale = 1 / FROST_SCALE;
+    smallCtx.setTransform(1, 0, 0, 1, 0, 0);
+    smallCtx.clearRect(0, 0, width, height);
+    smallCtx.setTransform(scale, 0, 0, scale, -box.left * scale, -box.top * scale);
+    drawParticles(smallCtx);
+    frostedCtx.clearRect(0, 0, width, height);
+    frostedCtx.filter = `blur(${FROST_BLUR}px)`;
+    frostedCtx.drawImage(small, 0, 0);
+    frostedCtx.filter = 'none';
+
+    ctx.save();
+    ctx.beginPath();
+    panelOutline(box);
+    ctx.clip();
+    ctx.drawImage(frosted, box.left, box.top, width * FROST_SCALE, height * FROST_SCALE);
+    ctx.restore();
   }
 
   function frame() {
     ctx.clearRect(0, 0, W, H);
-    ctx.globalCompositeOperation = 'lighter';
-    drawMotes();
+    moveMotes();
     shedFromHead();
-    drawSparks();
-    ctx.globalCompositeOperation = 'source-over';
+    moveSparks();
+    const box = panel.getBoundingClientRect();
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(0, 0, W, H);
+    panelOutline(box);
+    ctx.clip('evenodd');
+    drawParticles(ctx);
+    ctx.restore();
+    drawFrosted(box);
     requestAnimationFrame(frame);
   }
 

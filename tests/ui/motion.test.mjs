@@ -1,28 +1,33 @@
-// The particle canvas: its backing store follows the window and the pixel ratio, and the
-// bar's head sheds sparks only while an install is under way.
+// The particle canvas: its backing store follows the window and the pixel ratio, particles
+// under the glass panel show only frosted, and the bar's head sheds sparks only while an
+// install is under way.
 import { describe } from 'node:test';
 import { assert, FRESH_STATE, uiTest, useBrowser } from './harness.mjs';
 
 const env = useBrowser();
 
-// Counts the discs drawn per frame. Each frame starts with clearRect; the 70 motes draw one
-// glow each (drawImage) and every spark one arc, so anything above 70 is sparks.
+// Counts what is drawn on the window's canvas per frame. Each frame starts with clearRect;
+// the 70 motes draw one glow each (drawImage), the frosted layer under the panel one image,
+// and every spark one arc, so anything above 71 is sparks.
 function countDiscs() {
   const proto = CanvasRenderingContext2D.prototype;
   const { arc, clearRect, drawImage } = proto;
+  const onWindow = (context) => context.canvas.id === 'fx';
   let discs = -1;
   window.__frames = [];
   proto.clearRect = function clear(...args) {
-    if (discs >= 0) window.__frames.push(discs);
-    discs = 0;
+    if (onWindow(this)) {
+      if (discs >= 0) window.__frames.push(discs);
+      discs = 0;
+    }
     return clearRect.apply(this, args);
   };
   proto.arc = function disc(...args) {
-    if (discs >= 0) discs++;
+    if (discs >= 0 && onWindow(this)) discs++;
     return arc.apply(this, args);
   };
   proto.drawImage = function glow(...args) {
-    if (discs >= 0) discs++;
+    if (discs >= 0 && onWindow(this)) discs++;
     return drawImage.apply(this, args);
   };
 }
@@ -39,6 +44,7 @@ function nextFrames(page, n) {
 }
 
 const MOTES = 70;
+const QUIET = MOTES + 1; // the motes and the frosted layer: a frame without sparks
 
 describe('canvas size', () => {
   for (const dpr of [1, 2]) {
@@ -56,6 +62,46 @@ describe('canvas size', () => {
   }
 });
 
+// The highest alpha on the canvas over a few frames, under the panel (away from its rounded
+// corners and its edge) and away from it.
+function canvasAlpha(page, frames) {
+  return page.evaluate((count) => new Promise((resolve) => {
+    const fx = document.querySelector('#fx');
+    const ratio = fx.width / fx.clientWidth;
+    const box = document.querySelector('#panel').getBoundingClientRect();
+    const EDGE = 24;
+    const under = (x, y) => x > box.left + EDGE && x < box.right - EDGE && y > box.top + EDGE && y < box.bottom - EDGE;
+    const away = (x, y) => x < box.left - EDGE || x > box.right + EDGE || y < box.top - EDGE || y > box.bottom + EDGE;
+    const alpha = { under: 0, away: 0 };
+    let left = count;
+    const sample = () => {
+      const { data } = fx.getContext('2d').getImageData(0, 0, fx.width, fx.height);
+      for (let i = 3; i < data.length; i += 4) {
+        if (!data[i]) continue;
+        const x = ((i >> 2) % fx.width) / ratio;
+        const y = Math.floor((i >> 2) / fx.width) / ratio;
+        if (under(x, y)) alpha.under = Math.max(alpha.under, data[i]);
+        else if (away(x, y)) alpha.away = Math.max(alpha.away, data[i]);
+      }
+      if (--left > 0) setTimeout(() => requestAnimationFrame(sample), 100);
+      else resolve(alpha);
+    };
+    requestAnimationFrame(sample);
+  }), frames);
+}
+
+describe('glass', () => {
+  // Seventy motes over the window: about twenty are under the panel at any time.
+  for (const dpr of [1, 2]) {
+    uiTest(env, `particles under the panel are frosted: faint and soft, at pixel ratio ${dpr}`, { bridge: FRESH_STATE, dpr }, async (ui) => {
+      const alpha = await canvasAlpha(ui.page, 8);
+      assert.ok(alpha.away >= 140, `motes away from the panel are drawn sharp: highest alpha ${alpha.away}`);
+      assert.ok(alpha.under > 0, 'the motes under the panel still show');
+      assert.ok(alpha.under <= 60, `the motes under the panel are frosted: highest alpha ${alpha.under}`);
+    });
+  }
+});
+
 describe('sparks', () => {
   uiTest(env, 'the head sheds sparks only on the progress page between 0 and 100', { bridge: FRESH_STATE, init: countDiscs }, async (ui) => {
     const { page } = ui;
@@ -63,25 +109,25 @@ describe('sparks', () => {
     // Sparks live at most 84 frames; wait until those of an earlier step are gone.
     const settle = async () => {
       await page.evaluate(() => { window.__frames = []; });
-      await page.waitForFunction((m) => window.__frames.at(-1) === m, MOTES, { timeout: 60_000 });
+      await page.waitForFunction((m) => window.__frames.at(-1) === m, QUIET, { timeout: 60_000 });
     };
 
     await set('progress', 0);
-    assert.deepEqual(await nextFrames(page, 12), Array(12).fill(MOTES), 'none at 0');
+    assert.deepEqual(await nextFrames(page, 12), Array(12).fill(QUIET), 'none at 0');
 
     await set('progress', 50);
     const shedding = await nextFrames(page, 12);
-    assert.ok(shedding.slice(2).every((n) => n > MOTES), `sparks at 50: ${shedding}`);
+    assert.ok(shedding.slice(2).every((n) => n > QUIET), `sparks at 50: ${shedding}`);
 
     await set('progress', 100);
     await settle();
-    assert.deepEqual(await nextFrames(page, 12), Array(12).fill(MOTES), 'none at 100');
+    assert.deepEqual(await nextFrames(page, 12), Array(12).fill(QUIET), 'none at 100');
 
     await set('progress', 50);
-    assert.ok((await nextFrames(page, 3)).at(-1) > MOTES, 'shedding again');
+    assert.ok((await nextFrames(page, 3)).at(-1) > QUIET, 'shedding again');
     await set('welcome', 50);
     await settle();
-    assert.deepEqual(await nextFrames(page, 12), Array(12).fill(MOTES), 'none away from the progress page');
+    assert.deepEqual(await nextFrames(page, 12), Array(12).fill(QUIET), 'none away from the progress page');
   });
 
   const update = { ...FRESH_STATE, mode: 'update', existing_version: '2.3.9.1' };
@@ -89,10 +135,10 @@ describe('sparks', () => {
     await ui.click('#w-next');
     await ui.waitForCall('install');
     await ui.onPage('progress');
-    assert.deepEqual(await nextFrames(ui.page, 6), Array(6).fill(MOTES), 'at 0 nothing is shed');
+    assert.deepEqual(await nextFrames(ui.page, 6), Array(6).fill(QUIET), 'at 0 nothing is shed');
     await ui.answer('install', null);
     await ui.onPage('done');
     const peak = Math.max(...await ui.page.evaluate(() => window.__frames));
-    assert.ok(peak >= MOTES + 6 * 30, `peak ${peak}`);
+    assert.ok(peak >= QUIET + 6 * 30, `peak ${peak}`);
   });
 });
