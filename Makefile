@@ -43,11 +43,17 @@ check-ui: deps
 
 check: check-format check-native check-fuzz check-windows check-wine check-shell check-ui check-visual
 
-# Pictures of every page (out/screenshots/), and the check of their look against the references.
-.PHONY: screenshots check-visual visual-references
+# Pictures of every page (out/screenshots/; UI_LANG=de for one language, in
+# out/screenshots/de/), the same in every language, and the check of their look against the
+# references.
+.PHONY: screenshots screenshots-all check-visual visual-references
+UI_LANG ?=
 
 screenshots: build
-	tools/screenshots/screenshots.sh
+	tools/screenshots/screenshots.sh $(if $(UI_LANG),--lang $(UI_LANG))
+
+screenshots-all: build
+	tools/screenshots/screenshots.sh --all-languages
 
 check-visual: build
 	tests/visual/check.sh

@@ -71,16 +71,13 @@ describe('layout at each text size', () => {
   }
 });
 
-// The longer texts of other languages: the pseudo-language (English made about 40 % longer,
-// accented) at every text size, and each real language at the largest, where the viewport is
-// smallest for the same type.
+// The longer texts and other scripts of other languages, each at every text size: the
+// pseudo-language (English made about 40 % longer, accented) and every real language.
 describe('layout in every language', () => {
   const CATALOGUES = readdirSync(join(REPO, 'setup-ui/lang')).filter((f) => f.endsWith('.json'))
     .map((f) => f.slice(0, -'.json'.length));
-  const runs = [
-    ...[1, 1.25, 1.5].map((textScale) => ['qps-ploc', textScale]),
-    ...CATALOGUES.filter((tag) => tag !== 'en').map((tag) => [tag, 1.5]),
-  ];
+  const runs = ['qps-ploc', ...CATALOGUES.filter((tag) => tag !== 'en')]
+    .flatMap((lang) => [1, 1.25, 1.5].map((textScale) => [lang, textScale]));
   for (const [lang, textScale] of runs) {
     for (const [mode, m] of Object.entries(MODES)) {
       uiTest(env, `${lang}: every ${mode} page holds its texts at ${textScale * 100} %`,

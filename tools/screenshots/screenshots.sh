@@ -1,18 +1,45 @@
 #!/bin/bash
 # Takes a PNG of every page of the shipped installer, in every mode, and one overview sheet of
-# them all. Each image comes from its own run of out/Gloamrift-Setup.exe under Wine (with the
-# test stand-in of the WebView2 runtime), opened with --screen= on the page and --capture= for
-# the image.
+# them all, in one language or in each. Each image comes from its own run of
+# out/Gloamrift-Setup.exe under Wine (with the test stand-in of the WebView2 runtime), opened
+# with --screen= on the page, --lang= for the language and --capture= for the image.
 #
-# Usage: tools/screenshots/screenshots.sh [FOLDER]      (default: out/screenshots)
+# Usage: tools/screenshots/screenshots.sh [FOLDER]                 English (default: out/screenshots)
+#        tools/screenshots/screenshots.sh --lang TAG [FOLDER]      one language, a tag of
+#                                                                  setup-ui/lang/ (default:
+#                                                                  out/screenshots/TAG)
+#        tools/screenshots/screenshots.sh --all-languages [FOLDER] every language, each in
+#                                                                  FOLDER/TAG (default:
+#                                                                  out/screenshots)
 #   GLOAMRIFT_SCREENSHOT_DELAY  milliseconds from the page's load to the image (default 4000)
 #   GLOAMRIFT_SCREENSHOT_STILL  1: the web view prefers reduced motion, so the looping
 #                               animations stand still (the visual check uses this)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 out=${GLOAMRIFT_OUT_DIR:-$repo/out}
-folder=$(realpath -m "${1:-$out/screenshots}")
 delay=${GLOAMRIFT_SCREENSHOT_DELAY:-4000}
+
+# Languages are the catalogues' tags; English is named too, so that the machine's own display
+# language never decides what the pictures show.
+known() { [ -f "$repo/setup-ui/lang/$1.json" ]; }
+case ${1:-} in
+  --lang)
+    [ -n "${2:-}" ] && known "$2" || {
+      echo "screenshots: --lang takes one of: $(cd "$repo/setup-ui/lang" && ls -- *.json | sed 's/\.json$//' | tr '\n' ' ')" >&2
+      exit 2
+    }
+    languages=("$2")
+    destination=$(realpath -m "${3:-$out/screenshots/$2}")
+    ;;
+  --all-languages)
+    mapfile -t languages < <(cd "$repo/setup-ui/lang" && ls -- *.json | sed 's/\.json$//')
+    destination=$(realpath -m "${2:-$out/screenshots}")
+    ;;
+  *)
+    languages=(en)
+    destination=$(realpath -m "${1:-$out/screenshots}")
+    ;;
+esac
 
 # Wine needs a display; the screen leaves room for the window at any scale.
 if [ -z "${DISPLAY:-}" ]; then
@@ -35,8 +62,6 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/
 unset GLOAMRIFT_DEBUG_PORT WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS
 [ "${GLOAMRIFT_SCREENSHOT_STILL:-}" = 1 ] && export WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS=--force-prefers-reduced-motion
 
-mkdir -p "$folder"
-rm -f "$folder"/*.png
 version=$(sed -n 's/.*"product": *"\([^"]*\)".*/\1/p' "$out/versions.json")
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gloamrift'
 game_dir='C:\Games\Gloamrift'
@@ -57,7 +82,8 @@ shoot() {
   shift 2
   local image=$folder/$name.png
   local code=0
-  timeout 90 wine "$out/Gloamrift-Setup.exe" "$@" "--screen=$page" "--capture=Z:${image//\//\\}|$delay" || code=$?
+  timeout 90 wine "$out/Gloamrift-Setup.exe" "$@" "--lang=$lang" "--screen=$page" \
+    "--capture=Z:${image//\//\\}|$delay" || code=$?
   if [ "$code" -ne 0 ] || [ ! -s "$image" ]; then
     echo "screenshots: $name: exit code $code, no image" >&2
     exit 1
@@ -70,25 +96,37 @@ shoot() {
 install_pages=(welcome license dest progress:25 progress:75 "done" error)
 uninstall_pages=(unconfirm progress:50 "done" error)
 
-shots=()
-start=$SECONDS
-echo "screenshots: writing to $folder"
-for mode in install update reinstall uninstall; do
-  case $mode in
-    install) installed none ;;
-    update) installed 0.1.0.0 ;;
-    reinstall | uninstall) installed "$version" ;;
-  esac
-  if [ "$mode" = uninstall ]; then
-    for page in "${uninstall_pages[@]}"; do shoot "uninstall-${page/:/-}" "$page" --uninstall --from-temp; done
-  else
-    for page in "${install_pages[@]}"; do shoot "$mode-${page/:/-}" "$page"; done
-  fi
-done
+# sheet LANGUAGE FOLDER: every page in one language, and the overview sheet of them.
+sheet() {
+  lang=$1 folder=$2
+  shots=()
+  mkdir -p "$folder"
+  rm -f "$folder"/*.png
+  echo "screenshots: $lang, writing to $folder"
+  for mode in install update reinstall uninstall; do
+    case $mode in
+      install) installed none ;;
+      update) installed 0.1.0.0 ;;
+      reinstall | uninstall) installed "$version" ;;
+    esac
+    if [ "$mode" = uninstall ]; then
+      for page in "${uninstall_pages[@]}"; do shoot "uninstall-${page/:/-}" "$page" --uninstall --from-temp; done
+    else
+      for page in "${install_pages[@]}"; do shoot "$mode-${page/:/-}" "$page"; done
+    fi
+  done
 
-# The sheet: one row per mode, the pages in flow order.
-montage -label '%t' -font DejaVu-Sans -pointsize 14 -fill '#ddd' -background '#05040a' \
-  -tile 7x -geometry 480x300+8+8 \
-  "${shots[@]}" -depth 8 "$folder/overview.png"
-echo "screenshots: ${#shots[@]} pages and overview.png in $folder" \
+  # The sheet: one row per mode, the pages in flow order.
+  montage -label '%t' -font DejaVu-Sans -pointsize 14 -fill '#ddd' -background '#05040a' \
+    -tile 7x -geometry 480x300+8+8 \
+    "${shots[@]}" -depth 8 "$folder/overview.png"
+}
+
+start=$SECONDS
+if [ "${1:-}" = --all-languages ]; then
+  for tag in "${languages[@]}"; do sheet "$tag" "$destination/$tag"; done
+else
+  sheet "${languages[0]}" "$destination"
+fi
+echo "screenshots: ${#languages[@]} language(s), ${#shots[@]} pages each, with overview.png, in $destination" \
   "($((SECONDS - start)) s)"
