@@ -64,13 +64,15 @@ class Run:
         return self.kill()
 
     def kill(self):
-        alive = self.process.poll() is None
-        # `wine` becomes the Windows process itself; the signal ends it without warning.
-        os.kill(self.process.pid, signal.SIGKILL)
+        """Kills the installer. Returns False when it ended on its own first: a run that has
+        just logged its end may be gone before the signal."""
+        # `wine` becomes the Windows process itself; the signal ends it without warning. Popen
+        # sends nothing to a process that has already ended.
+        self.process.kill()
         self.process.wait(timeout=30)
         # A PowerShell it started runs on; wait for it, since it may stop the game.
         wait_until(lambda: not self.powershell_runs(), timeout=60, interval=0.05)
-        return alive
+        return self.process.returncode == -signal.SIGKILL
 
 
 # Moments keyed on what the run has done, in the order of its steps. Each is reached when
