@@ -327,14 +327,18 @@ class StandinSetupTest(unittest.TestCase):
         env = dict(self.prefix.env, GLOAMRIFT_WV2_STANDIN_LOG=r"C:\standin-log.jsonl")
         port = free_port()
         arguments = f"--remote-debugging-port={port} --remote-allow-origins=*"
+        # The probe keeps its page open until the test has looked, and is told so by this file.
+        looked = self.prefix.path / "drive_c" / "debugger-looked"
+        looked.unlink(missing_ok=True)
         with tempfile.TemporaryFile() as output:
-            probe = subprocess.Popen(["wine", str(PROBE), f"--browser-arguments={arguments}"],
-                                     env=env, stdout=output, stderr=output)
+            probe = subprocess.Popen(["wine", str(PROBE), f"--browser-arguments={arguments}",
+                                      r"--hold-until=C:\debugger-looked"], env=env, stdout=output, stderr=output)
             # While the probe runs, its page is open to a debugger on the port it asked for.
             pages = []
             while probe.poll() is None and not any(ORIGIN in page.get("url", "") for page in pages):
                 pages = json_list(port)
                 time.sleep(0.2)
+            looked.touch()
             self.assertEqual(probe.wait(timeout=PROBE_SECONDS), 0)
         self.assertTrue(any(page.get("url", "").startswith(ORIGIN) for page in pages), pages)
 

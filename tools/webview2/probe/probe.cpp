@@ -2,14 +2,15 @@
 // prints what happens, one line per step, for tests/wine/test_webview2_standin.py.
 //
 //   webview2_probe.exe [--check-only] [--user-data-folder=DIR] [--browser-arguments=ARGS]
-//                      [--capture=FILE]
+//                      [--capture=FILE] [--hold-until=FILE]
 //
 // The user-data folder is "webview2-probe" in the temporary folder unless given.
 //
 // It serves a small site from memory under https://gloamrift.setup/ (the origin the tests use
 // for an application-private site), adds a document-creation script, navigates, answers the
 // page's messages, runs scripts, handles a window.open, captures the page as PNG, lets the page
-// navigate by itself once more and quits.
+// navigate by itself once more and quits; with --hold-until it keeps its page open after that
+// until FILE exists, so that a test can look at the page from outside first.
 // Exit codes: 0 done, 1 a step failed, 2 timed out, 3 no runtime.
 #include <shlwapi.h>
 
@@ -34,6 +35,8 @@ namespace {
 constexpr wchar_t kOrigin[] = L"https://gloamrift.setup/";
 constexpr UINT kTimeoutMs = 60'000;
 constexpr UINT_PTR kTimeoutTimer = 1;
+constexpr UINT_PTR kHoldTimer = 2;
+constexpr UINT kHoldPollMs = 50;
 
 struct SiteFile {
     const wchar_t* mime_type;
@@ -86,6 +89,7 @@ struct Options {
     std::wstring user_data_folder = join_path(temp_dir(), L"webview2-probe");
     std::wstring browser_arguments;
     std::wstring capture_path;
+    std::wstring hold_until;
 };
 
 Options parse_options() {
@@ -102,6 +106,8 @@ Options parse_options() {
             options.browser_arguments = value_of("--browser-arguments=");
         else if (argument.starts_with("--capture="))
             options.capture_path = value_of("--capture=");
+        else if (argument.starts_with("--hold-until="))
+            options.hold_until = value_of("--hold-until=");
     }
     return options;
 }
@@ -133,6 +139,12 @@ private:
     }
 
     void finish(int exit_code) {
+        if (exit_code == 0 && !options_.hold_until.empty()) {
+            // The window procedure quits once the file exists; the timeout still bounds the wait.
+            print(L"holding until " + options_.hold_until);
+            SetTimer(window_, kHoldTimer, kHoldPollMs, nullptr);
+            return;
+        }
         shut_down();
         PostQuitMessage(exit_code);
     }
@@ -337,6 +349,15 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         PostQuitMessage(2);
         return 0;
     }
+    if (message == WM_TIMER && wparam == kHoldTimer) {
+        // The window's user data is the --hold-until file, set before the first message.
+        const auto* hold_until = reinterpret_cast<const std::wstring*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (GetFileAttributesW(hold_until->c_str()) != INVALID_FILE_ATTRIBUTES) {
+            KillTimer(window, kHoldTimer);
+            PostQuitMessage(0);
+        }
+        return 0;
+    }
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
@@ -365,6 +386,7 @@ int run_probe() {
 
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
     const HWND window = create_window();
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&options.hold_until));
     SetTimer(window, kTimeoutTimer, kTimeoutMs, nullptr);
 
     int exit_code = 1;
