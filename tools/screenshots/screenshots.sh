@@ -21,18 +21,20 @@ delay=${GLOAMRIFT_SCREENSHOT_DELAY:-4000}
 
 # Languages are the catalogues' tags; English is named too, so that the machine's own display
 # language never decides what the pictures show.
-known() { [ -f "$repo/setup-ui/lang/$1.json" ]; }
+mapfile -t catalogues < <(cd "$repo/setup-ui/lang" && ls -- *.json | sed 's/\.json$//')
+per_language=
 case ${1:-} in
   --lang)
-    [ -n "${2:-}" ] && known "$2" || {
-      echo "screenshots: --lang takes one of: $(cd "$repo/setup-ui/lang" && ls -- *.json | sed 's/\.json$//' | tr '\n' ' ')" >&2
+    [[ -n ${2:-} && " ${catalogues[*]} " == *" $2 "* ]] || {
+      echo "screenshots: --lang takes one of: ${catalogues[*]}" >&2
       exit 2
     }
     languages=("$2")
     destination=$(realpath -m "${3:-$out/screenshots/$2}")
     ;;
   --all-languages)
-    mapfile -t languages < <(cd "$repo/setup-ui/lang" && ls -- *.json | sed 's/\.json$//')
+    languages=("${catalogues[@]}")
+    per_language=1
     destination=$(realpath -m "${2:-$out/screenshots}")
     ;;
   *)
@@ -123,10 +125,6 @@ sheet() {
 }
 
 start=$SECONDS
-if [ "${1:-}" = --all-languages ]; then
-  for tag in "${languages[@]}"; do sheet "$tag" "$destination/$tag"; done
-else
-  sheet "${languages[0]}" "$destination"
-fi
+for tag in "${languages[@]}"; do sheet "$tag" "$destination${per_language:+/$tag}"; done
 echo "screenshots: ${#languages[@]} language(s), ${#shots[@]} pages each, with overview.png, in $destination" \
   "($((SECONDS - start)) s)"
