@@ -1,59 +1,89 @@
-# Entry points for a fresh Debian machine: `make demo` and `make check` (see README.md).
+# Entry points for a fresh Debian machine: `make demo` and `make check` (see README.md), and the
+# inner loop `make test`. tests/README.md maps the suites.
 SHELL := /bin/bash
 .DEFAULT_GOAL := build
 
 GAME_EXE ?=
 WINDOWS_CACHE := $(if $(GAME_EXE),-DGLOAMRIFT_GAME_EXE=$(abspath $(GAME_EXE)),)
 
-.PHONY: deps build native demo check check-format check-native check-windows check-wine check-shell check-ui bench clean
+# T selects tests of one suite by name: a part of the name for GoogleTest and Python suites,
+# a pattern of the name for the Node suites (make check-silent T=NonAscii).
+T ?=
+gtest_selection = $(if $(T),--gtest_filter='*$(T)*')
+ctest_selection = $(if $(T),-R '$(T)')
+python_selection = $(if $(T),-k '$(T)')
+node_selection = $(if $(T),--test-name-pattern='$(T)')
+
+.PHONY: deps deps-installer installer build native demo test clean \
+	check check-format check-build check-fuzz check-platform check-silent check-standins check-release \
+	check-window check-pages check-visual bench
 
 deps:
-	@tools/install-deps.sh
+	@tools/dev/install-deps.sh
 
+deps-installer:
+	@tools/dev/install-deps.sh --installer
+
+# The installer alone, and the PowerShell stand-in that makes its shortcuts under Wine: what
+# `make demo` needs, without the tests.
+installer: deps-installer
+	cmake --preset windows -DGLOAMRIFT_TESTS=OFF $(WINDOWS_CACHE) >/dev/null
+	cmake --build --preset windows --target gloamrift_setup standin_powershell
+
+# The installer with the test programs, the stand-ins and the benchmarks.
 build: deps
-	cmake --preset windows $(WINDOWS_CACHE) >/dev/null
+	cmake --preset windows -DGLOAMRIFT_TESTS=ON $(WINDOWS_CACHE) >/dev/null
 	cmake --build --preset windows
 
 native: deps
 	cmake --preset native >/dev/null
 	cmake --build --preset native
 
-demo: build
-	tools/demo.sh
+demo: installer
+	tools/dev/demo.sh
+
+# The inner loop: the platform-free code built natively and its unit tests.
+test: native
+	ctest --preset native $(ctest_selection)
 
 check-format: deps
-	tools/check-format.sh
+	tools/dev/check-format.sh
 
-check-native: native
-	ctest --preset native
-	python3 -m unittest discover -s tests/build -t . -v
+check-build: build
+	python3 -m unittest discover -s tests/build -t . -v $(python_selection)
 
-check-windows: build
-	xvfb-run -a tests/windows/run.sh
-	python3 -m unittest tests.build.test_hardening -v
+check-platform: build
+	xvfb-run -a tests/platform/run.sh $(gtest_selection)
 
-check-wine: build
-	xvfb-run -a python3 -m unittest discover -s tests/wine -t . -v
+check-silent: build
+	xvfb-run -a python3 -m unittest discover -s tests/silent -t . -v $(python_selection)
 
-check-shell: build
-	tests/shell/run.sh
+check-standins: build
+	xvfb-run -a python3 -m unittest discover -s tests/standins -t . -v $(python_selection)
 
-check-ui: deps
-	tests/ui/run.sh
+check-release: build
+	xvfb-run -a python3 -m unittest discover -s tests/release -t . -v $(python_selection)
 
-check: check-format check-native check-fuzz check-windows check-wine check-shell check-ui check-visual
+check-window: build
+	tests/window/run.sh $(node_selection)
+
+check-pages: deps
+	tests/pages/run.sh $(node_selection)
+
+check: check-format test check-fuzz check-build check-platform check-silent check-standins check-release \
+	check-window check-pages check-visual
 
 # Pictures of every page (out/screenshots/; UI_LANG=de for one language, in
 # out/screenshots/de/), the same in every language, and the check of their look against the
 # references.
-.PHONY: screenshots screenshots-all check-visual visual-references
+.PHONY: screenshots screenshots-all visual-references
 UI_LANG ?=
 
 screenshots: build
-	tools/screenshots/screenshots.sh $(if $(UI_LANG),--lang $(UI_LANG))
+	tools/dev/screenshots/screenshots.sh $(if $(UI_LANG),--lang $(UI_LANG))
 
 screenshots-all: build
-	tools/screenshots/screenshots.sh --all-languages
+	tools/dev/screenshots/screenshots.sh --all-languages
 
 check-visual: build
 	tests/visual/check.sh
@@ -62,13 +92,13 @@ visual-references: build
 	tests/visual/check.sh --refresh
 
 # The readers of outside input under libFuzzer, each for a bounded time (tests/fuzz).
-.PHONY: fuzz check-fuzz
+.PHONY: fuzz
 fuzz: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 
 check-fuzz: fuzz
-	ctest --preset fuzz
+	ctest --preset fuzz $(ctest_selection)
 
 bench: build
 	bench/install.sh

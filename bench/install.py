@@ -57,7 +57,7 @@ def main():
         peer = work / "peer-setup.exe"
         subprocess.run(["makensis", "-V1", f"-DPAYLOAD={PAYLOAD}", f"-DOUTFILE={peer}",
                         str(REPO / "bench/peer/peer-installer.nsi")], check=True)
-        subprocess.run([str(REPO / "tools/wine/prefix.sh"), str(prefix)], check=True)
+        subprocess.run([str(REPO / "tools/standins/wine/prefix.sh"), str(prefix)], check=True)
         drive = prefix / "drive_c"
         (drive / "bench").mkdir()
         subprocess.run(["wineserver", "-p"], env=env)  # keep the server up between runs

@@ -7,7 +7,7 @@
 // For each page it prints the median of one-second windows of drawn frames, and the CPU time
 // of all of Chromium's processes per drawn frame. Target: at least 50 frames per second.
 //
-// Usage: node bench/motion.mjs [seconds]            (installs tests/ui's packages on first use)
+// Usage: node bench/motion.mjs [seconds]            (installs tests/pages's packages on first use)
 //        taskset -c 0 node bench/motion.mjs         a machine with one core, as small virtual
 //                                                   machines have
 import { execFileSync } from 'node:child_process';
@@ -18,11 +18,11 @@ const SECONDS = Number(process.argv[2]) || 6;
 const SETTLE_MS = 1500; // the page change's own transition is over by then
 const TARGET_FPS = 50;
 
-const uiTests = fileURLToPath(new URL('../tests/ui/', import.meta.url));
+const uiTests = fileURLToPath(new URL('../tests/pages/', import.meta.url));
 if (!existsSync(`${uiTests}node_modules/playwright-core`)) {
   execFileSync('npm', ['ci', '--no-audit', '--no-fund', '--loglevel=error'], { cwd: uiTests, stdio: 'inherit' });
 }
-const { launchChromium, startServer } = await import('../tests/ui/chromium.mjs');
+const { launchChromium, startServer } = await import('../tests/pages/chromium.mjs');
 
 // CPU seconds used so far by every Chromium process on the machine (the bench runs alone).
 const TICKS_PER_SECOND = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim());

@@ -3,7 +3,7 @@
 // Prints the median and the 95th percentile over FRAMES frames, as the frame callback's thread
 // CPU time and its wall time; the target is a median under 2 ms.
 //
-// Usage: node bench/particles.mjs [frames]   (installs tests/ui's packages on first use)
+// Usage: node bench/particles.mjs [frames]   (installs tests/pages's packages on first use)
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
@@ -12,11 +12,11 @@ const FRAMES = Number(process.argv[2]) || 400;
 const WARMUP_FRAMES = 120; // sparks live at most 84 frames, so the swarm is at full size by then
 const TARGET_MS = 2;
 
-const uiTests = fileURLToPath(new URL('../tests/ui/', import.meta.url));
+const uiTests = fileURLToPath(new URL('../tests/pages/', import.meta.url));
 if (!existsSync(`${uiTests}node_modules/playwright-core`)) {
   execFileSync('npm', ['ci', '--no-audit', '--no-fund', '--loglevel=error'], { cwd: uiTests, stdio: 'inherit' });
 }
-const { launchChromium, startServer } = await import('../tests/ui/chromium.mjs');
+const { launchChromium, startServer } = await import('../tests/pages/chromium.mjs');
 
 // Counts animation frames; the particle loop is the page's only steady frame callback.
 function countFrames() {

@@ -15,9 +15,9 @@ set(GLOAMRIFT_NATIVE_TEXTS "${GLOAMRIFT_PAGES_GENERATED}/native_texts.inc")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(
   OUTPUT "${GLOAMRIFT_PSEUDO_CATALOGUE}" "${GLOAMRIFT_NATIVE_TEXTS}"
-  COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/tools/i18n/make_texts.py" --catalogues "${pages_dir}/lang"
+  COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/tools/generators/i18n/make_texts.py" --catalogues "${pages_dir}/lang"
           --pseudo "${GLOAMRIFT_PSEUDO_CATALOGUE}" --native "${GLOAMRIFT_NATIVE_TEXTS}"
-  DEPENDS "${CMAKE_SOURCE_DIR}/tools/i18n/make_texts.py" ${catalogues}
+  DEPENDS "${CMAKE_SOURCE_DIR}/tools/generators/i18n/make_texts.py" ${catalogues}
   COMMENT "Texts from the page catalogues"
   VERBATIM)
 

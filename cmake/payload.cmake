@@ -1,10 +1,10 @@
 # The game executable that the installer embeds: GLOAMRIFT_GAME_EXE when given, otherwise
-# the stand-in game from tools/game padded to the real game's size. The size figures that
+# the stand-in game from tools/generators/game padded to the real game's size. The size figures that
 # the installer shows and records are derived here, at configure time.
 set(GLOAMRIFT_GAME_EXE "" CACHE FILEPATH "Game executable to embed; empty builds the stand-in game")
 set(GLOAMRIFT_STANDIN_GAME_LENGTH 130242048)
 set(GLOAMRIFT_PAYLOAD_FILE "${GLOAMRIFT_OUT_DIR}/payload/Gloamrift.exe")
-# Its CRC-32C, four bytes little-endian, made by tools/game after the game itself.
+# Its CRC-32C, four bytes little-endian, made by tools/generators/game after the game itself.
 set(GLOAMRIFT_PAYLOAD_CHECKSUM_FILE "${CMAKE_BINARY_DIR}/payload/Gloamrift.exe.crc32c")
 
 if(GLOAMRIFT_GAME_EXE)

@@ -11,7 +11,7 @@ from tests.build.pe_image import DYNAMIC_BASE, HIGH_ENTROPY_VA, KNOWN_DLLS, NX_C
 REPO = Path(__file__).resolve().parents[2]
 SETUP_EXE = Path(os.environ.get("GLOAMRIFT_OUT_DIR", REPO / "out")) / "Gloamrift-Setup.exe"
 
-# core/stack_guard.cpp's __stack_chk_fail: __fastfail(FAST_FAIL_STACK_COOKIE_CHECK_FAILURE), that is
+# core/win32/stack_guard.cpp's __stack_chk_fail: __fastfail(FAST_FAIL_STACK_COOKIE_CHECK_FAILURE), that is
 # "mov ecx, 2" (or "mov rcx, 2") and "int 0x29".
 STACK_COOKIE_FAIL_FAST = (b"\xb9\x02\x00\x00\x00\xcd\x29", b"\x48\xc7\xc1\x02\x00\x00\x00\xcd\x29")
 # A protected build checks the canary in hundreds of functions; an unprotected one in none.

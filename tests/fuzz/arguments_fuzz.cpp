@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/args.h"
-#include "core/text.h"
-#include "core/unicode.h"
+#include "core/product/args.h"
+#include "core/text/text.h"
+#include "core/text/unicode.h"
 #include "fuzz_check.h"
 
 namespace gloamrift {

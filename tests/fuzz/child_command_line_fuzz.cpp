@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/command_line_quote.h"
+#include "core/process/command_line_quote.h"
 #include "fuzz_check.h"
 #include "standard_argument_parser.h"
 

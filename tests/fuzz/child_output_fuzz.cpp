@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/child_output.h"
-#include "core/text.h"
-#include "core/unicode.h"
+#include "core/process/child_output.h"
+#include "core/text/text.h"
+#include "core/text/unicode.h"
 #include "fuzz_check.h"
 
 namespace gloamrift {

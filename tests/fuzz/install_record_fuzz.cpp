@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/path_rules.h"
-#include "core/registry_text_rule.h"
-#include "core/text.h"
+#include "core/paths/path_rules.h"
+#include "core/win32/registry_text_rule.h"
+#include "core/text/text.h"
 #include "engine/record_text.h"
 #include "fuzz_check.h"
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/status.h"
+#include "core/product/status.h"
 #include "shell/command_arguments.h"
 #include "shell/page_message.h"
 #include "fuzz_check.h"

@@ -1,4 +1,4 @@
-#include "core/args.h"
+#include "core/product/args.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/command_line_quote.h"
+#include "core/process/command_line_quote.h"
 
 #include <gtest/gtest.h>
 

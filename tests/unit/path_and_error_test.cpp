@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/os_error_format.h"
-#include "core/path_join.h"
+#include "core/win32/os_error_format.h"
+#include "core/paths/path_join.h"
 
 namespace gloamrift {
 namespace {

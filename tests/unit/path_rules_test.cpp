@@ -1,11 +1,11 @@
-#include "core/path_rules.h"
+#include "core/paths/path_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "core/path_length_rule.h"
+#include "core/paths/path_length_rule.h"
 
 namespace gloamrift {
 namespace {

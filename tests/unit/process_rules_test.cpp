@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "core/child_output.h"
-#include "core/program_search.h"
+#include "core/process/child_output.h"
+#include "core/process/program_search.h"
 
 namespace gloamrift {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/registry_text_rule.h"
-#include "core/text.h"
+#include "core/win32/registry_text_rule.h"
+#include "core/text/text.h"
 
 namespace gloamrift {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/text.h"
-#include "core/unicode.h"
+#include "core/text/text.h"
+#include "core/text/unicode.h"
 
 namespace gloamrift {
 namespace {

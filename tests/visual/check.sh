@@ -1,6 +1,6 @@
 #!/bin/bash
 # The visual check: every page of the installer, captured with the looping animations stilled
-# (tools/screenshots/screenshots.sh), compared with its reference in tests/visual/reference/.
+# (tools/dev/screenshots/screenshots.sh), compared with its reference in tests/visual/reference/.
 #
 # The drifting motes of the particle canvas move even then, so each page is compared in two
 # regions with tolerances that they cannot reach:
@@ -25,7 +25,7 @@ regions=(
 
 captures=$(mktemp -d "${TMPDIR:-/tmp}/gloamrift-visual-XXXXXX")
 trap 'rm -rf "$captures"' EXIT
-GLOAMRIFT_SCREENSHOT_STILL=1 "$repo/tools/screenshots/screenshots.sh" "$captures" >/dev/null
+GLOAMRIFT_SCREENSHOT_STILL=1 "$repo/tools/dev/screenshots/screenshots.sh" "$captures" >/dev/null
 
 # The references are kept at half size: small in the repository, and a mote is smaller there.
 half() { convert "$1" -filter Box -resize 50% -strip -define png:compression-level=9 "$2"; }

@@ -1,5 +1,5 @@
 """What a release says about the product, read from the places the installer itself is built from:
-the names in setup/src/core/product_info.h, the versions that the build wrote beside the installer
+the names in setup/src/core/product/product_info.h, the versions that the build wrote beside the installer
 (versions.json) and the copyright line of LICENSE.txt. Nothing here spells a name of its own."""
 import json
 import re
@@ -7,7 +7,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
-PRODUCT_INFO = REPO / "setup/src/core/product_info.h"
+PRODUCT_INFO = REPO / "setup/src/core/product/product_info.h"
 LICENSE = REPO / "LICENSE.txt"
 
 # `inline constexpr std::string_view kName = "text";` (wide or narrow, possibly split over

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/exit_code.h"
-#include "core/folders.h"
-#include "core/setup_log.h"
-#include "core/status.h"
-#include "core/wide_text.h"
+#include "core/product/exit_code.h"
+#include "core/paths/folders.h"
+#include "core/product/setup_log.h"
+#include "core/product/status.h"
+#include "core/text/wide_text.h"
 #include "engine/folder_removal.h"
 #include "shell/command_bridge.h"
 #include "shell/native_texts.h"

@@ -1,7 +1,7 @@
 // The interactive road: the web runtime check, then the window host.
 #pragma once
 
-#include "core/args.h"
+#include "core/product/args.h"
 
 namespace gloamrift {
 

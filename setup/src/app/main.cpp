@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include "app/setup_run.h"
-#include "core/command_line.h"
-#include "core/system_library.h"
+#include "core/product/command_line.h"
+#include "core/win32/system_library.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // LOAD BEARING: first, before any call can load a DLL. Should the system refuse, the run goes
     // on: the import table names KnownDLLs only, and every other system DLL is asked for from the
-    // system folder by name (core/system_library.h).
+    // system folder by name (core/win32/system_library.h).
     static_cast<void>(gloamrift::restrict_dll_search_to_system_folder());
     return gloamrift::run_setup(gloamrift::parse_command_line(gloamrift::process_arguments()));
 }

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include "core/command_line_quote.h"
-#include "core/folders.h"
-#include "core/path_join.h"
-#include "core/process_start.h"
-#include "core/product_info.h"
-#include "core/wide_text.h"
+#include "core/process/command_line_quote.h"
+#include "core/paths/folders.h"
+#include "core/paths/path_join.h"
+#include "core/process/process_start.h"
+#include "core/product/product_info.h"
+#include "core/text/wide_text.h"
 
 namespace gloamrift {
 

@@ -4,9 +4,9 @@
 #include "app/relocation.h"
 #include "app/road.h"
 #include "app/silent_run.h"
-#include "core/exit_code.h"
-#include "core/product_info.h"
-#include "core/setup_log.h"
+#include "core/product/exit_code.h"
+#include "core/product/product_info.h"
+#include "core/product/setup_log.h"
 
 namespace gloamrift {
 

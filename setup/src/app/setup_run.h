@@ -1,7 +1,7 @@
 // One run of the installer, from its parsed command line to its exit code.
 #pragma once
 
-#include "core/args.h"
+#include "core/product/args.h"
 
 namespace gloamrift {
 

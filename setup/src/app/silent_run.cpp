@@ -1,9 +1,9 @@
 #include "app/silent_run.h"
 
-#include "core/exit_code.h"
-#include "core/folders.h"
-#include "core/setup_log.h"
-#include "core/wide_text.h"
+#include "core/product/exit_code.h"
+#include "core/paths/folders.h"
+#include "core/product/setup_log.h"
+#include "core/text/wide_text.h"
 #include "engine/folder_removal.h"
 #include "engine/install_game.h"
 #include "engine/install_record.h"

@@ -2,7 +2,7 @@
 // and reports only through the exit code and the setup log.
 #pragma once
 
-#include "core/args.h"
+#include "core/product/args.h"
 
 namespace gloamrift {
 

@@ -1,6 +1,6 @@
 #include "engine/file_placement.h"
 
-#include "core/unique_handle.h"
+#include "core/win32/unique_handle.h"
 #include "engine/move_retry.h"
 
 namespace gloamrift {

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "core/directory_listing.h"
-#include "core/path_join.h"
-#include "core/unique_handle.h"
+#include "core/paths/directory_listing.h"
+#include "core/paths/path_join.h"
+#include "core/win32/unique_handle.h"
 
 namespace gloamrift {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "core/os_error.h"
-#include "core/path_rules.h"
-#include "core/wide_text.h"
+#include "core/win32/os_error.h"
+#include "core/paths/path_rules.h"
+#include "core/text/wide_text.h"
 #include "engine/folder_creation_rule.h"
 
 namespace gloamrift {

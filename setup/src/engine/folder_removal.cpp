@@ -9,15 +9,15 @@
 
 #include <atomic>
 
-#include "core/directory_listing.h"
-#include "core/file_names.h"
-#include "core/folders.h"
-#include "core/full_path.h"
-#include "core/path_rules.h"
-#include "core/process_runner.h"
-#include "core/product_info.h"
-#include "core/program_location.h"
-#include "core/wide_text.h"
+#include "core/paths/directory_listing.h"
+#include "core/paths/file_names.h"
+#include "core/paths/folders.h"
+#include "core/paths/full_path.h"
+#include "core/paths/path_rules.h"
+#include "core/process/process_runner.h"
+#include "core/product/product_info.h"
+#include "core/process/program_location.h"
+#include "core/text/wide_text.h"
 #include "engine/removal_command.h"
 
 namespace gloamrift {

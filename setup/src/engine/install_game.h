@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/status.h"
+#include "core/product/status.h"
 #include "engine/clock.h"
 #include "engine/pipeline.h"
 #include "engine/progress_sink.h"

@@ -1,9 +1,9 @@
 #include "engine/install_record.h"
 
-#include "core/os_error.h"
-#include "core/path_join.h"
-#include "core/product_info.h"
-#include "core/wide_text.h"
+#include "core/win32/os_error.h"
+#include "core/paths/path_join.h"
+#include "core/product/product_info.h"
+#include "core/text/wide_text.h"
 #include "engine/shortcuts.h"
 
 namespace gloamrift {

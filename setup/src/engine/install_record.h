@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/status.h"
-#include "core/registry_key.h"
+#include "core/product/status.h"
+#include "core/win32/registry_key.h"
 #include "engine/record_text.h"
 
 namespace gloamrift {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/status.h"
+#include "core/product/status.h"
 #include "engine/clock.h"
 #include "engine/progress_sink.h"
 

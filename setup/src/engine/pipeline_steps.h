@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/status.h"
+#include "core/product/status.h"
 #include "engine/pipeline.h"
 
 namespace gloamrift {

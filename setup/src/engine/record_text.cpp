@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/path_rules.h"
-#include "core/text.h"
+#include "core/paths/path_rules.h"
+#include "core/text/text.h"
 
 namespace gloamrift {
 

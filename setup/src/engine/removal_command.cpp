@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/path_join.h"
-#include "core/path_rules.h"
+#include "core/paths/path_join.h"
+#include "core/paths/path_rules.h"
 
 namespace gloamrift {
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/shortcuts.h"
 
-#include "core/process_runner.h"
-#include "core/product_info.h"
-#include "core/wide_text.h"
+#include "core/process/process_runner.h"
+#include "core/product/product_info.h"
+#include "core/text/wide_text.h"
 #include "engine/powershell_scripts.h"
 
 namespace gloamrift {

@@ -1,9 +1,9 @@
 #include "engine/stop_game.h"
 
-#include "core/path_join.h"
-#include "core/process_runner.h"
-#include "core/product_info.h"
-#include "core/wide_text.h"
+#include "core/paths/path_join.h"
+#include "core/process/process_runner.h"
+#include "core/product/product_info.h"
+#include "core/text/wide_text.h"
 #include "engine/powershell_scripts.h"
 
 namespace gloamrift {

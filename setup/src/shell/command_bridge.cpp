@@ -5,13 +5,13 @@
 #include <mutex>
 #include <utility>
 
-#include "core/com_ptr.h"
-#include "core/exit_code.h"
-#include "core/folders.h"
-#include "core/payload.h"
-#include "core/product_info.h"
-#include "core/unique_handle.h"
-#include "core/wide_text.h"
+#include "core/win32/com_ptr.h"
+#include "core/product/exit_code.h"
+#include "core/paths/folders.h"
+#include "core/product/payload.h"
+#include "core/product/product_info.h"
+#include "core/win32/unique_handle.h"
+#include "core/text/wide_text.h"
 #include "engine/folder_removal.h"
 #include "engine/install_game.h"
 #include "engine/install_record.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/args.h"
+#include "core/product/args.h"
 #include "shell/setup_window.h"
 #include "shell/web_view_host.h"
 #include "shell/worker_threads.h"

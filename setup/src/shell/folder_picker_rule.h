@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/path_join.h"
-#include "core/path_rules.h"
+#include "core/paths/path_join.h"
+#include "core/paths/path_rules.h"
 
 namespace gloamrift {
 

@@ -1,6 +1,6 @@
 #include "shell/language_choice.h"
 
-#include "core/text.h"
+#include "core/text/text.h"
 
 namespace gloamrift {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "core/com_ptr.h"
-#include "core/exit_code.h"
+#include "core/win32/com_ptr.h"
+#include "core/product/exit_code.h"
 #include "shell/process_exit.h"
 #include "shell/webview2/callback.h"
 

@@ -1,6 +1,6 @@
 #include "shell/page_origin.h"
 
-#include "core/path_rules.h"
+#include "core/paths/path_rules.h"
 
 namespace gloamrift {
 namespace {

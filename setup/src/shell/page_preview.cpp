@@ -5,7 +5,7 @@
 #include <system_error>
 #include <thread>
 
-#include "core/wide_text.h"
+#include "core/text/wide_text.h"
 #include "shell/page_capture.h"
 
 namespace gloamrift {

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "core/exit_code.h"
+#include "core/product/exit_code.h"
 
 namespace gloamrift {
 namespace {

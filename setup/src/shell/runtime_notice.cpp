@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/folders.h"
-#include "core/process_runner.h"
+#include "core/paths/folders.h"
+#include "core/process/process_runner.h"
 #include "shell/native_texts.h"
 
 namespace gloamrift {

@@ -1,8 +1,8 @@
 #include "shell/setup_window.h"
 
-#include "core/desktop_window_manager.h"
-#include "core/os_error.h"
-#include "core/system_library.h"
+#include "core/win32/desktop_window_manager.h"
+#include "core/win32/os_error.h"
+#include "core/win32/system_library.h"
 #include "shell/window_rules.h"
 
 namespace gloamrift {

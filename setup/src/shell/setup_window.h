@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "core/status.h"
-#include "core/unique_handle.h"
+#include "core/product/status.h"
+#include "core/win32/unique_handle.h"
 #include "shell/ui_channel.h"
 
 namespace gloamrift {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/args.h"
+#include "core/product/args.h"
 
 namespace gloamrift {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "core/os_error.h"
-#include "core/unique_handle.h"
-#include "core/wide_text.h"
+#include "core/win32/os_error.h"
+#include "core/win32/unique_handle.h"
+#include "core/text/wide_text.h"
 #include "shell/host_bridge_script.h"
 #include "shell/page_files.h"
 #include "shell/page_origin.h"

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/com_ptr.h"
-#include "core/status.h"
+#include "core/win32/com_ptr.h"
+#include "core/product/status.h"
 #include "shell/page_message.h"
 #include "shell/webview2/api.h"
 #include "shell/setup_window.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/path_join.h"
+#include "core/paths/path_join.h"
 
 namespace gloamrift {
 

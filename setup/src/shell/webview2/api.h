@@ -3,7 +3,7 @@
 // The runtime (EmbeddedBrowserWebView.dll) calls and is called through these vtables, so every
 // interface lists its methods in the runtime's exact slot order, inherited IUnknown slots first.
 // A slot mistake does not fail to compile; it crashes inside the runtime. The slot numbers are
-// checked by tests/windows/webview2_api_slots_test.cpp.
+// checked by tests/platform/webview2_api_slots_test.cpp.
 //
 // Interfaces that the shell only passes around (never calls) are forward-declared and stay
 // incomplete. Later versions of an interface (ICoreWebView2_2, ...Options3, ...) are separate
@@ -504,7 +504,7 @@ __CRT_UUID_DECL(gloamrift::ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompl
 // Interfaces that extend another, so that an object implementing the newer one also answers
 // QueryInterface for the older.
 
-#include "core/com_object.h"
+#include "core/win32/com_object.h"
 
 namespace gloamrift {
 

@@ -8,8 +8,8 @@
 // lambda is turned into E_UNEXPECTED, because it must not unwind through the runtime's frames.
 #pragma once
 
-#include "core/com_object.h"
-#include "core/com_ptr.h"
+#include "core/win32/com_object.h"
+#include "core/win32/com_ptr.h"
 
 #include <new>
 #include <type_traits>

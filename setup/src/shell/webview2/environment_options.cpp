@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "core/co_task_string.h"
-#include "core/com_object.h"
-#include "core/out_param.h"
+#include "core/win32/co_task_string.h"
+#include "core/win32/com_object.h"
+#include "core/win32/out_param.h"
 
 namespace gloamrift {
 

@@ -2,7 +2,7 @@
 // browser arguments and the language (the other options left at their defaults) from it.
 #pragma once
 
-#include "core/com_ptr.h"
+#include "core/win32/com_ptr.h"
 #include "shell/webview2/api.h"
 
 #include <string>

@@ -3,10 +3,10 @@
 #include <optional>
 #include <utility>
 
-#include "core/com_ptr.h"
-#include "core/registry_key.h"
-#include "core/system_library.h"
-#include "core/unique_handle.h"
+#include "core/win32/com_ptr.h"
+#include "core/win32/registry_key.h"
+#include "core/win32/system_library.h"
+#include "core/win32/unique_handle.h"
 #include "shell/webview2/callback.h"
 #include "shell/webview2/environment_options.h"
 #include "shell/webview2/runtime_search.h"

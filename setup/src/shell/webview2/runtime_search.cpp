@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/path_rules.h"
+#include "core/paths/path_rules.h"
 
 namespace gloamrift {
 

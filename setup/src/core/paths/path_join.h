@@ -1,0 +1,67 @@
+// Path joining by the Windows rule, for narrow (tests, UTF-8) and wide (Windows) text.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "core/paths/path_rules.h"
+
+namespace gloamrift {
+
+template <typename Char>
+inline constexpr Char separators[] = {Char('\\'), Char('/'), Char(0)};
+
+// One backslash goes between the parts unless the left part is empty, already ends in a
+// separator, or is a bare drive such as "C:". Joining the empty path with a name gives
+// the bare name.
+template <typename Char>
+std::basic_string<Char> join_path(std::basic_string_view<Char> left, std::basic_string_view<Char> right) {
+    std::basic_string<Char> out(left);
+    const bool bare_drive = left.size() == 2 && left[1] == Char(':') && is_ascii_letter(left[0]);
+    const bool needs_separator = !left.empty() && !is_path_separator(left.back()) && !bare_drive;
+    if (needs_separator) out += Char('\\');
+    out += right;
+    return out;
+}
+
+// True when both paths name the same components: separators may be \ or / and may repeat,
+// "." components are ignored, letter case counts.
+template <typename Char>
+bool same_path_components(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+    auto next = [](std::basic_string_view<Char>& rest) {
+        for (;;) {
+            const size_t start = rest.find_first_not_of(std::basic_string_view<Char>(separators<Char>));
+            if (start == std::basic_string_view<Char>::npos) {
+                rest = {};
+                return std::basic_string_view<Char>();
+            }
+            rest.remove_prefix(start);
+            const size_t end =
+                std::min(rest.find_first_of(std::basic_string_view<Char>(separators<Char>)), rest.size());
+            const auto component = rest.substr(0, end);
+            rest.remove_prefix(end);
+            if (!(component.size() == 1 && component[0] == Char('.'))) return component;
+        }
+    };
+    // A leading separator (root or UNC prefix) is part of what the path means.
+    auto leading = [](std::basic_string_view<Char> p) {
+        size_t n = 0;
+        while (n < p.size() && n < 2 && is_path_separator(p[n])) ++n;
+        return n;
+    };
+    if (leading(a) != leading(b)) return false;
+    for (;;) {
+        const auto x = next(a);
+        const auto y = next(b);
+        if (x != y) return false;
+        if (x.empty()) return true;
+    }
+}
+
+inline std::string join_path(std::string_view left, std::string_view right) { return join_path<char>(left, right); }
+inline std::wstring join_path(std::wstring_view left, std::wstring_view right) {
+    return join_path<wchar_t>(left, right);
+}
+
+}  // namespace gloamrift

@@ -1,0 +1,198 @@
+"""Shared pieces of the tests that run the shipped installer under Wine.
+
+Each test class gets a prefix of its own, cloned from one template prefix that
+tools/standins/wine/prefix.sh prepares once per test run. The clone hard-links the large
+read-only files of the template (DLLs, executables, fonts) and copies everything else, so
+a class starts from a fresh registry and user profile in well under a second.
+"""
+import atexit
+import getpass
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+from pathlib import Path, PureWindowsPath
+
+REPO = Path(__file__).resolve().parents[2]
+OUT = Path(os.environ.get("GLOAMRIFT_OUT_DIR", REPO / "out"))
+SETUP_EXE = OUT / "Gloamrift-Setup.exe"
+PAYLOAD = OUT / "payload" / "Gloamrift.exe"
+USER = getpass.getuser()
+
+PROFILE = rf"C:\users\{USER}"
+TEMP = rf"{PROFILE}\Temp"
+LOCAL_APP_DATA = rf"{PROFILE}\AppData\Local"
+DEFAULT_DIR = rf"{LOCAL_APP_DATA}\Programs\Gloamrift"
+DATA_DIR = rf"{LOCAL_APP_DATA}\com.kestrune.gloamrift"
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gloamrift"
+# The product version that the build set, written beside the installer.
+VERSION = json.loads((OUT / "versions.json").read_text())["product"]
+
+_SHARED_SUFFIXES = {".dll", ".exe", ".drv", ".sys", ".nls", ".ocx", ".cpl", ".acm", ".ax", ".tlb", ".mui",
+                    ".ttf", ".ttc", ".fon", ".msstyles", ".com"}
+_template = None
+
+
+def _template_prefix():
+    global _template
+    if _template is None:
+        path = Path(tempfile.mkdtemp(prefix="gloamrift-wine-template-"))
+        subprocess.run([str(REPO / "tools/standins/wine/prefix.sh"), str(path)], check=True)
+        atexit.register(_dispose, path)
+        _template = path
+    return _template
+
+
+def _dispose(path):
+    subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=str(path)),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    shutil.rmtree(path, ignore_errors=True)
+
+
+def _clone(template, target):
+    def copy(source, destination):
+        if Path(source).suffix.lower() in _SHARED_SUFFIXES:
+            os.link(source, destination)
+        else:
+            shutil.copy2(source, destination)
+
+    shutil.copytree(template, target, symlinks=True, copy_function=copy)
+
+
+class Prefix:
+    """A Wine prefix of one test class, with helpers for paths, registry and log."""
+
+    def __init__(self):
+        self.root = Path(tempfile.mkdtemp(prefix="gloamrift-wine-"))
+        self.root.rmdir()
+        _clone(_template_prefix(), self.root)
+        # These tests are about the silent roads and the hand-over; a run that reaches the
+        # interactive road meets a web runtime that refuses to start and ends at once with
+        # 101 (the interactive road has tests of its own in tests/window).
+        self.env = dict(os.environ, WINEPREFIX=str(self.root), WINEDEBUG="-all",
+                        GLOAMRIFT_WV2_STANDIN_FAIL="environment")
+
+    def close(self):
+        _dispose(self.root)
+
+    # -- running programs -------------------------------------------------------------
+
+    def run(self, program, *args, timeout=120, env=None, cwd=None):
+        """Runs a Windows program and waits for it; returns the CompletedProcess. cwd is a
+        Windows folder of the prefix, which Wine gives the program as its working folder."""
+        return subprocess.run(["wine", str(program), *args], env=dict(self.env, **(env or {})),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout,
+                              cwd=self.unix(cwd) if cwd else None)
+
+    def start(self, program, *args):
+        """Starts a Windows program without waiting; returns the Popen."""
+        return subprocess.Popen(["wine", str(program), *args], env=self.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def setup(self, *args, program=SETUP_EXE, timeout=120, cwd=None):
+        """Runs the installer (or a copy of it), in the Windows folder cwd if given, and returns
+        its exit code. Its output streams go nowhere: a game it starts inherits them and would
+        keep a pipe open."""
+        return subprocess.run(["wine", str(program), *args], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=timeout,
+                              cwd=self.unix(cwd) if cwd else None).returncode
+
+    def cmd(self, command, timeout=120):
+        """Runs one command line through the prefix's cmd.exe."""
+        return self.run("cmd", "/c", command, timeout=timeout)
+
+    def run_batch(self, *lines):
+        """Runs the lines as a batch file through cmd.exe, which hands each command line to the
+        program as it is written; returns the batch's exit code."""
+        batch = self.unix(TEMP) / "run-test.cmd"
+        batch.write_bytes(("\r\n".join(["@echo off", *lines, "exit /b %ERRORLEVEL%"]) + "\r\n").encode())
+        return self.cmd(TEMP + r"\run-test.cmd").returncode
+
+    def wait_for_server(self):
+        subprocess.run(["wineserver", "-w"], env=self.env)
+
+    # -- paths ------------------------------------------------------------------------
+
+    def unix(self, windows_path):
+        """The host path of a Windows path in this prefix (drive letters through dosdevices)."""
+        path = PureWindowsPath(windows_path)
+        drive = path.drive.lower()
+        base = Path(os.path.realpath(self.root / "dosdevices" / drive))
+        return base.joinpath(*path.parts[1:])
+
+    # -- registry ---------------------------------------------------------------------
+
+    def reg_values(self, key=UNINSTALL_KEY):
+        """The values of a key as {name: (type, data)} in the order reg.exe lists them, or None."""
+        result = self.run("reg", "query", key)
+        if result.returncode != 0:
+            return None
+        values = {}
+        for line in result.stdout.decode("utf-8", "replace").splitlines():
+            match = re.match(r"^    (.*?)    (REG_\w+)(?:    (.*))?$", line.rstrip("\r"))
+            if match:
+                values[match.group(1)] = (match.group(2), match.group(3) or "")
+        return values
+
+    def reg_add(self, key, name, data, kind="REG_SZ"):
+        result = self.run("reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f")
+        assert result.returncode == 0, result.stderr
+
+    def reg_delete_key(self, key=UNINSTALL_KEY):
+        self.run("reg", "delete", key, "/f")
+
+    # -- the setup log ----------------------------------------------------------------
+
+    @property
+    def log_path(self):
+        return self.unix(TEMP) / "gloamrift-setup.log"
+
+    def log_text(self):
+        try:
+            return self.log_path.read_bytes().decode("utf-8")
+        except FileNotFoundError:
+            return ""
+
+    def log_lines(self):
+        return self.log_text().split("\n")[:-1]
+
+    def clear_log(self):
+        self.log_path.unlink(missing_ok=True)
+
+
+def wait_until(condition, timeout=15.0, interval=0.1):
+    """Polls until condition() is true; returns its last value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(interval)
+
+
+class PrefixTestCase(unittest.TestCase):
+    """A test class with its own Wine prefix, in self.prefix (also cls.prefix)."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not SETUP_EXE.exists():
+            raise unittest.SkipTest(f"{SETUP_EXE} is not built")
+        cls.prefix = Prefix()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.prefix.close()
+
+    def assertSameFile(self, actual, expected):
+        self.assertTrue(Path(actual).exists(), f"{actual} is missing")
+        self.assertEqual(Path(actual).stat().st_size, Path(expected).stat().st_size, actual)
+        with open(actual, "rb") as a, open(expected, "rb") as b:
+            while True:
+                x, y = a.read(1 << 20), b.read(1 << 20)
+                self.assertTrue(x == y, f"{actual} differs from {expected}")
+                if not x:
+                    break

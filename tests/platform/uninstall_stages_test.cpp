@@ -1,0 +1,121 @@
+// The uninstall pipeline in process, with a recorded installation in a scratch folder, on a
+// fake clock that records every report and every sleep with the time it happened.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/paths/folders.h"
+#include "core/paths/path_join.h"
+#include "core/text/wide_text.h"
+#include "engine/install_record.h"
+#include "engine/uninstall.h"
+#include "fake_clock.h"
+
+namespace gloamrift {
+namespace {
+
+using std::chrono::milliseconds;
+
+bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void touch(const std::wstring& path) { std::ofstream(std::filesystem::path(path), std::ios::binary) << "x"; }
+
+class UninstallStages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = join_path(temp_dir(), L"uninstall-stages-" + std::to_wstring(GetCurrentProcessId()));
+        folder_ = join_path(root_, L"Game Folder");
+        local_ = join_path(root_, L"Local");
+        for (const std::wstring& f :
+             {root_, folder_, local_, saved_data(), join_path(root_, L"A"), join_path(root_, L"B")}) {
+            CreateDirectoryW(f.c_str(), nullptr);
+        }
+        saved_local_ = environment_variable(L"LOCALAPPDATA");
+        SetEnvironmentVariableW(L"LOCALAPPDATA", local_.c_str());  // saved_data_dir() lands in the scratch folder
+        touch(join_path(folder_, L"Gloamrift.exe"));
+        touch(join_path(folder_, L"Uninstall Gloamrift.exe"));
+        touch(join_path(saved_data(), L"progress.json"));
+        touch(shortcut_a());
+        touch(shortcut_b());
+        const std::string list =
+            std::string("|").append(to_utf8(shortcut_a())).append("||").append(to_utf8(shortcut_b())) + "|";
+        ASSERT_TRUE(write_install_record(folder_, join_path(folder_, L"Gloamrift.exe"),
+                                         join_path(folder_, L"Uninstall Gloamrift.exe"), list)
+                        .ok());
+    }
+    void TearDown() override {
+        SetEnvironmentVariableW(L"LOCALAPPDATA", saved_local_ ? saved_local_->c_str() : nullptr);
+        for (const std::wstring& f :
+             {join_path(folder_, L"Gloamrift.exe"), join_path(folder_, L"Uninstall Gloamrift.exe"),
+              join_path(saved_data(), L"progress.json"), shortcut_a(), shortcut_b()}) {
+            DeleteFileW(f.c_str());
+        }
+        for (const std::wstring& f :
+             {saved_data(), local_, folder_, join_path(root_, L"A"), join_path(root_, L"B"), root_}) {
+            RemoveDirectoryW(f.c_str());
+        }
+    }
+
+    std::wstring saved_data() const { return join_path(local_, L"com.kestrune.gloamrift"); }
+    // Only a shortcut of the game's name is deleted, wherever the record says it is.
+    std::wstring shortcut_a() const { return join_path(root_, L"A\\Gloamrift.lnk"); }
+    std::wstring shortcut_b() const { return join_path(root_, L"B\\Gloamrift.lnk"); }
+
+    std::vector<TimelineEvent> uninstall(bool erase_saved_data, Pacing pacing) {
+        FakeClock clock;
+        const Result<std::wstring> result = run_uninstall(erase_saved_data, pacing, clock, clock.sink());
+        EXPECT_TRUE(result.ok()) << result.message();
+        if (result.ok()) {
+            EXPECT_EQ(result.value(), folder_);
+        }
+        return clock.timeline();
+    }
+
+    std::wstring root_, folder_, local_;
+    std::optional<std::wstring> saved_local_;
+};
+
+TEST_F(UninstallStages, WithoutErasingSavedDataStageFourIsSkipped) {
+    // Unpaced, the one sleep is the one after stopping the game.
+    EXPECT_EQ(uninstall(false, Pacing::kUnpaced), (std::vector{
+                                                      report_at(milliseconds(0), 10, "Closing Gloamrift"),
+                                                      sleep_at(milliseconds(0), milliseconds(400)),
+                                                      report_at(milliseconds(400), 35, "Removing shortcuts"),
+                                                      report_at(milliseconds(400), 60, "Removing game files"),
+                                                      report_at(milliseconds(400), 90, "Unregistering"),
+                                                      report_at(milliseconds(400), 100, "Gloamrift has been removed"),
+                                                  }));
+    EXPECT_FALSE(exists(shortcut_a()));
+    EXPECT_FALSE(exists(shortcut_b()));
+    EXPECT_FALSE(exists(join_path(folder_, L"Gloamrift.exe")));
+    EXPECT_TRUE(exists(join_path(folder_, L"Uninstall Gloamrift.exe")));  // left to the deferred removal
+    EXPECT_TRUE(exists(join_path(saved_data(), L"progress.json")));
+    EXPECT_FALSE(open_install_record());
+}
+
+TEST_F(UninstallStages, PacedRunWithErasingPausesAfterEachStage) {
+    // Stopping the game sleeps 0.4 s of its own before the first stage's pause.
+    EXPECT_EQ(uninstall(true, Pacing::kPaced), (std::vector{
+                                                   report_at(milliseconds(0), 10, "Closing Gloamrift"),
+                                                   sleep_at(milliseconds(0), milliseconds(400)),
+                                                   sleep_at(milliseconds(400), milliseconds(900)),
+                                                   report_at(milliseconds(900), 35, "Removing shortcuts"),
+                                                   sleep_at(milliseconds(900), milliseconds(1400)),
+                                                   report_at(milliseconds(1400), 60, "Removing game files"),
+                                                   sleep_at(milliseconds(1400), milliseconds(1900)),
+                                                   report_at(milliseconds(1900), 75, "Erasing saved progress"),
+                                                   sleep_at(milliseconds(1900), milliseconds(2300)),
+                                                   report_at(milliseconds(2300), 90, "Unregistering"),
+                                                   sleep_at(milliseconds(2300), milliseconds(2700)),
+                                                   report_at(milliseconds(2700), 100, "Gloamrift has been removed"),
+                                               }));
+    EXPECT_FALSE(exists(saved_data()));
+}
+
+}  // namespace
+}  // namespace gloamrift

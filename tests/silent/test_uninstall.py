@@ -1,0 +1,342 @@
+"""The silent uninstall of the shipped installer under Wine: what it deletes, what it leaves,
+and the folder removal after it has ended, with the guard for folders that are not ours."""
+import shutil
+import tempfile
+from pathlib import Path
+
+from tests.harness.prefix import DATA_DIR, PROFILE, SETUP_EXE, TEMP, UNINSTALL_KEY, PrefixTestCase, wait_until
+
+UNINSTALLER = "Uninstall Gloamrift.exe"
+DOWNLOADS = PROFILE + r"\Downloads"
+
+
+def uninstalled_line(folder, data_removed=False):
+    return f"uninstalled from {folder} (data removed: {'true' if data_removed else 'false'})"
+
+
+class UninstallTestCase(PrefixTestCase):
+    def setUp(self):
+        self.prefix.clear_log()
+        shutil.rmtree(self.prefix.unix(DATA_DIR), ignore_errors=True)  # links inside go as links
+
+    def install(self, folder):
+        self.assertEqual(self.prefix.setup("/S", "/D=" + folder), 0)
+        return self.prefix.unix(folder)
+
+    def uninstall(self, folder, *args, env=None):
+        """Runs the installed uninstaller silently; returns its exit code."""
+        result = self.prefix.run(folder + "\\" + UNINSTALLER, "--uninstall", "/S", *args, env=env)
+        return result.returncode
+
+    def assertGoneSoon(self, path):
+        self.assertTrue(wait_until(lambda: not Path(path).exists(), timeout=20), f"{path} is still there")
+
+
+class SilentUninstallTest(UninstallTestCase):
+    def test_removes_game_shortcuts_and_record_then_the_folder(self):
+        folder = r"C:\Games\Full Uninstall"
+        root = self.install(folder)
+        links = self.prefix.unix(r"C:\Full Links")
+        for name in ("A", "B", "kept"):
+            (links / name).mkdir(parents=True, exist_ok=True)
+            (links / name / "Gloamrift.lnk").write_bytes(b"L")
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts",
+                            r"|C:\Full Links\A\Gloamrift.lnk||C:\Full Links\B\Gloamrift.lnk|"
+                            r"C:\Full Links\missing\Gloamrift.lnk|")
+        data = self.prefix.unix(DATA_DIR)
+        data.mkdir(parents=True, exist_ok=True)
+        (data / "progress.json").write_text("{}")
+
+        self.assertEqual(self.uninstall(folder), 0)
+        self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+        self.assertFalse((root / "Gloamrift.exe").exists())
+        self.assertEqual(sorted(p.relative_to(links).as_posix() for p in links.rglob("*.lnk")), ["kept/Gloamrift.lnk"])
+        self.assertIsNone(self.prefix.reg_values())
+        self.assertEqual((data / "progress.json").read_text(), "{}")
+        self.assertGoneSoon(root)
+        self.assertTrue(root.parent.exists())
+
+    def test_only_game_shortcuts_are_deleted_and_no_text_past_a_nul_is_read(self):
+        docs = self.prefix.unix(r"C:\Docs")
+        ours = self.prefix.unix(r"C:\Links\Trusted")
+        ours.mkdir(parents=True, exist_ok=True)
+        # A text holding a NUL reads, in every file call, only up to the NUL.
+        cases = (
+            ("other files", {"Shortcuts": r"C:\Docs\thesis.docx|C:\Docs\notes.txt|C:\Docs\Gloamrift.lnk.bak|"
+                                          r"C:\Docs|C:\Links\Trusted\Gloamrift.lnk"}, True),
+            ("text past a NUL", {"Shortcuts": "C:\\Docs\\thesis.docx\0x"}, False),
+            ("a shortcut's name past a NUL", {"Shortcuts": "C:\\Docs\\thesis.docx\0\\Gloamrift.lnk",
+                                              "InstallLocation": "C:\\Docs\\Gloamrift.exe\0\\x"}, False),
+        )
+        for name, values, shortcut_deleted in cases:
+            with self.subTest(name):
+                folder = "C:\\Games\\Trusted " + name
+                root = self.install(folder)
+                docs.mkdir(exist_ok=True)
+                for mine in ("thesis.docx", "notes.txt", "Gloamrift.lnk.bak", "Gloamrift.exe"):
+                    (docs / mine).write_bytes(b"mine")
+                (ours / "Gloamrift.lnk").write_bytes(b"L")
+                self.reg_import_texts(values)
+                self.assertEqual(self.uninstall(folder), 0)
+                self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+                self.assertEqual(sorted(p.name for p in docs.iterdir()),
+                                 ["Gloamrift.exe", "Gloamrift.lnk.bak", "notes.txt", "thesis.docx"])
+                self.assertEqual((ours / "Gloamrift.lnk").exists(), not shortcut_deleted)
+                self.assertFalse((root / "Gloamrift.exe").exists())
+
+    def reg_import_texts(self, values):
+        """Writes REG_SZ values into the record as stored bytes, which may hold a NUL that reg add
+        cannot pass."""
+        lines = ["Windows Registry Editor Version 5.00", "", "[%s]" % UNINSTALL_KEY.replace("HKCU", "HKEY_CURRENT_USER")]
+        for name, text in values.items():
+            data = (text + "\0").encode("utf-16-le")
+            lines.append('"%s"=hex(1):%s' % (name, ",".join("%02x" % b for b in data)))
+        reg = self.prefix.unix(TEMP) / "record.reg"
+        reg.write_bytes(("\r\n".join(lines) + "\r\n").encode("utf-16"))
+        result = self.prefix.run("reg", "import", TEMP + r"\record.reg")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_relative_shortcut_paths_are_not_read_against_the_working_folder(self):
+        folder, work = r"C:\Games\Relative Links", r"C:\Work Links"
+        self.install(folder)
+        mine = self.prefix.unix(work)
+        (mine / "sub").mkdir(parents=True, exist_ok=True)
+        for name in ("Gloamrift.lnk", r"sub\Gloamrift.lnk"):
+            (mine / name.replace("\\", "/")).write_bytes(b"mine")
+        ours = self.prefix.unix(r"C:\Links\Ours")
+        ours.mkdir(parents=True, exist_ok=True)
+        (ours / "Gloamrift.lnk").write_bytes(b"L")
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", r"Gloamrift.lnk|sub\Gloamrift.lnk|C:\Links\Ours\Gloamrift.lnk")
+        result = self.prefix.run(folder + "\\" + UNINSTALLER, "--uninstall", "/S", cwd=work)
+        self.assertEqual(result.returncode, 0)
+        self.assertFalse((ours / "Gloamrift.lnk").exists())
+        self.assertEqual(sorted(p.name for p in mine.rglob("*.lnk")), ["Gloamrift.lnk", "Gloamrift.lnk"])
+
+    def test_remove_data_erases_the_saved_progress_and_only_with_the_switch(self):
+        for args, erased in (((), False), (("--remove-data",), True)):
+            with self.subTest(args=args):
+                folder = r"C:\Games\Data " + str(erased)
+                self.install(folder)
+                data = self.prefix.unix(DATA_DIR)
+                (data / "decks").mkdir(parents=True, exist_ok=True)
+                (data / "decks" / "main.json").write_text("[]")
+                (data / "collection.db").write_bytes(b"cards")
+                self.prefix.cmd(r'attrib +r "%s\collection.db"' % DATA_DIR)
+
+                self.assertEqual(self.uninstall(folder, *args), 0)
+                self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder, erased))
+                self.assertEqual(data.exists(), not erased)
+                if not erased:
+                    self.assertEqual((data / "decks" / "main.json").read_text(), "[]")
+                    self.assertEqual((data / "collection.db").read_bytes(), b"cards")
+
+    def test_a_link_in_the_data_folder_is_not_followed(self):
+        self.install(r"C:\Games\Linked")
+        outside = self.prefix.unix(r"C:\Outside")
+        (outside / "folder").mkdir(parents=True, exist_ok=True)
+        (outside / "folder" / "precious.txt").write_text("keep")
+        data = self.prefix.unix(DATA_DIR)
+        (data / "sub").mkdir(parents=True)
+        (data / "sub" / "own.json").write_text("{}")
+        # Wine shows a host link to a folder as a reparse point, as Windows shows its own
+        # links and junctions. (A host link to a file looks like a plain file to Wine, and
+        # deleting it deletes its target, so that case cannot be shown here.)
+        (data / "sub" / "folder-link").symlink_to(outside / "folder")
+
+        self.assertEqual(self.uninstall(r"C:\Games\Linked", "--remove-data"), 0)
+        self.assertEqual((outside / "folder" / "precious.txt").read_text(), "keep")
+        self.assertFalse((data / "sub" / "own.json").exists())
+
+    def test_read_only_game_file_is_deleted(self):
+        folder = r"C:\Games\Read Only"
+        root = self.install(folder)
+        self.prefix.cmd(r'attrib +r "%s\Gloamrift.exe"' % folder)
+        self.assertEqual(self.uninstall(folder), 0)
+        self.assertFalse((root / "Gloamrift.exe").exists())
+        self.assertGoneSoon(root)
+
+    def test_without_a_folder_in_the_record_the_uninstallers_folder_is_used(self):
+        only = self.prefix.unix(r"C:\Links\Only")
+        only.mkdir(parents=True, exist_ok=True)
+        cases = (
+            ("no key", r"C:\Games\No Key", lambda: self.prefix.reg_delete_key(), False),
+            ("shortcuts only", r"C:\Games\Shortcuts Only", self.record_with_shortcuts_only, True),
+            ("wrong type", r"C:\Games\Wrong Type", self.record_with_dword_location, False),
+        )
+        for name, folder, change_record, shortcut_deleted in cases:
+            with self.subTest(name):
+                root = self.install(folder)
+                (only / "Gloamrift.lnk").write_bytes(b"L")
+                change_record()
+                self.assertEqual(self.uninstall(folder), 0)
+                self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+                self.assertFalse((root / "Gloamrift.exe").exists())
+                self.assertEqual((only / "Gloamrift.lnk").exists(), not shortcut_deleted)
+                self.assertIsNone(self.prefix.reg_values())
+                self.assertGoneSoon(root)
+
+    def test_an_empty_or_relative_recorded_folder_counts_as_none(self):
+        work = r"C:\Work"
+        for recorded, folder in (("", r"C:\Games\Recorded Empty"), (r"relative\Gloamrift", r"C:\Games\Recorded Relative")):
+            with self.subTest(recorded=recorded):
+                root = self.install(folder)
+                # What the recorded text would name from the uninstaller's working folder.
+                decoy = self.prefix.unix(work + "\\" + recorded if recorded else work)
+                decoy.mkdir(parents=True, exist_ok=True)
+                (decoy / "Gloamrift.exe").write_bytes(b"not the game")
+                self.prefix.reg_add(UNINSTALL_KEY, "InstallLocation", recorded)
+                result = self.prefix.run(folder + "\\" + UNINSTALLER, "--uninstall", "/S", cwd=work)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+                self.assertFalse((root / "Gloamrift.exe").exists())
+                self.assertGoneSoon(root)
+                self.assertEqual((decoy / "Gloamrift.exe").read_bytes(), b"not the game")
+
+    def record_with_shortcuts_only(self):
+        self.record_shortcuts_only(r"C:\Links\Only\Gloamrift.lnk")
+
+    def record_shortcuts_only(self, shortcuts):
+        self.prefix.reg_delete_key()
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", shortcuts)
+
+    def record_with_dword_location(self):
+        self.prefix.reg_delete_key()
+        self.prefix.reg_add(UNINSTALL_KEY, "InstallLocation", "1", kind="REG_DWORD")
+
+    def test_recorded_folder_that_no_longer_exists(self):
+        folder = r"C:\Games\Recorded Elsewhere"
+        self.install(r"C:\Games\Actual")
+        self.prefix.reg_add(UNINSTALL_KEY, "InstallLocation", folder)
+        self.assertEqual(self.uninstall(r"C:\Games\Actual"), 0)
+        self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+        self.assertIsNone(self.prefix.reg_values())
+        self.assertTrue(self.prefix.unix(r"C:\Games\Actual\Gloamrift.exe").exists())
+
+    def test_temporary_copy_without_a_record_finds_no_installation(self):
+        self.prefix.reg_delete_key()
+        temp = self.prefix.unix(TEMP)
+        copy = temp / "Gloamrift-Uninstall.exe"
+        shutil.copyfile(SETUP_EXE, copy)
+        sentinel = temp / "Gloamrift.exe"
+        sentinel.write_bytes(b"not the game")
+        self.addCleanup(sentinel.unlink, missing_ok=True)
+        for args in (("--uninstall", "/S"), ("--uninstall", "/S", "--from-temp")):
+            with self.subTest(args=args):
+                result = self.prefix.run(TEMP + r"\Gloamrift-Uninstall.exe", *args)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(self.prefix.log_lines()[-1], "Gloamrift install not found")
+                self.assertEqual(sentinel.read_bytes(), b"not the game")
+                self.assertTrue(copy.exists())
+
+    def test_the_installer_run_from_downloads_without_a_record_uninstalls_nothing(self):
+        # Only the uninstaller an install placed may take its own folder for the installation;
+        # the installer started from Downloads, by any name, finds none there.
+        downloads = self.prefix.unix(DOWNLOADS)
+        downloads.mkdir(parents=True, exist_ok=True)
+        (downloads / "Gloamrift.exe").write_bytes(b"not the game")
+        links = self.prefix.unix(r"C:\Links\Stranger")
+        links.mkdir(parents=True, exist_ok=True)
+        (links / "Gloamrift.lnk").write_bytes(b"L")
+        records = (("no key", self.prefix.reg_delete_key),
+                   ("shortcuts only", lambda: self.record_shortcuts_only(r"C:\Links\Stranger\Gloamrift.lnk")))
+        for name in ("Gloamrift-Setup.exe", "Gloamrift-Uninstall.exe", "Uninstall Gloamrift (1).exe"):
+            shutil.copyfile(SETUP_EXE, downloads / name)
+            for record, make_record in records:
+                with self.subTest(name=name, record=record):
+                    self.prefix.clear_log()
+                    make_record()
+                    result = self.prefix.run(DOWNLOADS + "\\" + name, "--uninstall", "/S", cwd=DOWNLOADS)
+                    self.assertEqual(result.returncode, 1)
+                    self.assertEqual(self.prefix.log_lines()[1:], ["Gloamrift install not found"])
+                    self.assertEqual((downloads / "Gloamrift.exe").read_bytes(), b"not the game")
+                    self.assertTrue((links / "Gloamrift.lnk").exists())
+                    self.assertTrue((downloads / name).exists())
+        self.prefix.reg_delete_key()
+
+
+class FolderRemovalGuardTest(UninstallTestCase):
+    """The removal after exit takes the whole folder only when it holds nothing but ours."""
+
+    def test_folders_with_more_than_ours_keep_everything_but_the_uninstaller(self):
+        for folder, extra in ((r"C:\Guard\User File", "notes.txt"), (r"C:\Guard\User Folder", "saves")):
+            with self.subTest(folder=folder):
+                root = self.install(folder)
+                if extra == "saves":
+                    (root / extra).mkdir()
+                    (root / extra / "slot1").write_text("mine")
+                else:
+                    (root / extra).write_text("mine")
+                self.assertEqual(self.uninstall(folder), 0)
+                self.assertGoneSoon(root / UNINSTALLER)
+                self.assertEqual(sorted(p.name for p in root.iterdir()), [extra])
+
+    def test_drive_root_is_never_removed(self):
+        drive = Path(tempfile.mkdtemp(prefix="gloamrift-root-"))
+        self.addCleanup(shutil.rmtree, drive, ignore_errors=True)
+        letter = self.prefix.root / "dosdevices" / "r:"
+        letter.unlink(missing_ok=True)
+        letter.symlink_to(drive)
+        self.addCleanup(letter.unlink)
+        self.install("R:\\")
+        self.assertEqual(self.uninstall("R:\\"), 0)
+        self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line("R:\\"))
+        self.assertTrue(wait_until(lambda: not (drive / UNINSTALLER).exists(), timeout=20))
+        self.assertTrue(drive.is_dir())
+        self.assertEqual(list(drive.iterdir()), [])
+
+    def test_names_that_cmd_reads_specially_are_removed_whole_and_nothing_else(self):
+        # Were a name to break out of its quotes, "rd Victim" would remove an empty folder of
+        # that name in the working folder of the interpreter, or in that of the parent.
+        victims = [self.prefix.unix(r"C:\windows\system32\Victim"), self.prefix.unix(r"C:\Guard\Special\Victim")]
+        for victim in victims:
+            victim.mkdir(parents=True, exist_ok=True)
+        for name in ("a&b ^c (d) 'e' !TEMP! f=g;h,i", "x & rd Victim & y", "x ^& rd Victim ^^ y", "x) & rd Victim & (y"):
+            with self.subTest(name=name):
+                folder = "C:\\Guard\\Special\\" + name
+                root = self.install(folder)
+                self.assertEqual(self.uninstall(folder), 0)
+                self.assertGoneSoon(root)
+                for victim in victims:
+                    self.assertTrue(victim.is_dir(), victim)
+
+    def test_a_program_planted_where_cmd_looks_first_never_runs(self):
+        # cmd looks for ping in its working folder before anywhere else, and the folders beside
+        # and inside an installation are the user's (often Downloads).
+        cases = (
+            (r"C:\Planted\Beside\Gloamrift", r"C:\Planted\Beside", True),
+            (r"C:\Planted\Inside\Gloamrift", r"C:\Planted\Inside\Gloamrift", False),
+        )
+        for folder, planted_in, removed_whole in cases:
+            with self.subTest(folder=folder):
+                root = self.install(folder)
+                plant = self.prefix.unix(planted_in)
+                for name in ("ping.bat", "ping.cmd"):
+                    (plant / name).write_bytes(b'@echo ran> "%~dp0ran.txt"\r\n')
+                self.assertEqual(self.uninstall(folder), 0)
+                self.assertGoneSoon(root if removed_whole else root / UNINSTALLER)
+                self.assertFalse((plant / "ran.txt").exists())
+
+    def test_percent_and_exclamation_marks_in_the_name_never_reach_another_folder(self):
+        victim = self.prefix.unix(r"C:\Victim")
+        victim.mkdir(exist_ok=True)
+        (victim / "precious.txt").write_text("keep")
+        # Expanded by cmd.exe, either name would read C:\Guard\Marks\..\..\Victim.
+        env = {"GLOAMRIFT_VICTIM": r"..\..\Victim"}
+        cases = (
+            # A name with '%' cannot be passed to cmd.exe unexpanded: the folder is left, empty.
+            (r"C:\Guard\Marks\%GLOAMRIFT_VICTIM%", False),
+            (r"C:\Guard\Marks\!GLOAMRIFT_VICTIM!", True),
+            (r"C:\Guard\Marks\a!b!c %TEMP% d", False),
+        )
+        for folder, removed in cases:
+            with self.subTest(folder=folder):
+                root = self.install(folder)
+                self.assertEqual(self.uninstall(folder, env=env), 0)
+                self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+                if removed:
+                    self.assertGoneSoon(root)
+                else:
+                    self.assertGoneSoon(root / UNINSTALLER)
+                    self.assertEqual(list(root.iterdir()), [])
+                self.assertEqual((victim / "precious.txt").read_text(), "keep")
+                self.assertTrue(self.prefix.unix(TEMP).is_dir())
