@@ -6,6 +6,9 @@ SHELL := /bin/bash
 GAME_EXE ?=
 WINDOWS_CACHE := $(if $(GAME_EXE),-DGLOAMRIFT_GAME_EXE=$(abspath $(GAME_EXE)),)
 
+# What a suite builds first; make check builds once, before its suites run beside each other.
+SUITE_BUILD ?= build
+
 # T selects tests of one suite by name: a part of the name for GoogleTest and Python suites,
 # a pattern of the name for the Node suites (make check-silent T=NonAscii).
 T ?=
@@ -49,29 +52,41 @@ test: native
 check-format: deps
 	tools/dev/check-format.sh
 
-check-build: build
+check-build: $(SUITE_BUILD)
 	python3 -m unittest discover -s tests/build -t . -v $(python_selection)
 
-check-platform: build
+check-platform: $(SUITE_BUILD)
 	xvfb-run -a tests/platform/run.sh $(gtest_selection)
 
-check-silent: build
+check-silent: $(SUITE_BUILD)
 	xvfb-run -a python3 -m unittest discover -s tests/silent -t . -v $(python_selection)
 
-check-standins: build
+check-standins: $(SUITE_BUILD)
 	xvfb-run -a python3 -m unittest discover -s tests/standins -t . -v $(python_selection)
 
-check-release: build
+check-release: $(SUITE_BUILD)
 	xvfb-run -a python3 -m unittest discover -s tests/release -t . -v $(python_selection)
 
-check-window: build
+check-window: $(SUITE_BUILD)
 	tests/window/run.sh $(node_selection)
 
 check-pages: deps
 	tests/pages/run.sh $(node_selection)
 
-check: check-format test check-fuzz check-build check-platform check-silent check-standins check-release \
-	check-window check-pages check-visual
+# Everything, in two lanes once the builds are done: the suites that run under Wine one after
+# another, and beside them the suites that need no Wine. A Wine suite spends most of its time
+# waiting on processes, so the two lanes share the two cores. Each lane's lines carry its name.
+WINE_SUITES := check-platform check-silent check-standins check-release check-window check-visual
+OTHER_SUITES := check-pages check-build
+
+check: check-format test check-fuzz build
+	tests/pages/packages.sh
+	@set -o pipefail; \
+	{ $(MAKE) --no-print-directory -j1 SUITE_BUILD= $(WINE_SUITES) 2>&1 | sed -u 's/^/[wine] /' & wine=$$!; \
+	  $(MAKE) --no-print-directory -j1 SUITE_BUILD= $(OTHER_SUITES) 2>&1 | sed -u 's/^/[other] /' & other=$$!; \
+	  wait $$wine; wine_status=$$?; wait $$other; other_status=$$?; \
+	  echo "make check: Wine suites exit $$wine_status, other suites exit $$other_status"; \
+	  [ $$wine_status -eq 0 ] && [ $$other_status -eq 0 ]; }
 
 # Pictures of every page (out/screenshots/; UI_LANG=de for one language, in
 # out/screenshots/de/), the same in every language, and the check of their look against the
@@ -85,7 +100,7 @@ screenshots: build
 screenshots-all: build
 	tools/dev/screenshots/screenshots.sh --all-languages
 
-check-visual: build
+check-visual: $(SUITE_BUILD)
 	tests/visual/check.sh
 
 visual-references: build

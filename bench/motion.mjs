@@ -11,17 +11,14 @@
 //        taskset -c 0 node bench/motion.mjs         a machine with one core, as small virtual
 //                                                   machines have
 import { execFileSync } from 'node:child_process';
-import { existsSync, readdirSync, readFileSync, readlinkSync } from 'node:fs';
+import { readdirSync, readFileSync, readlinkSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 const SECONDS = Number(process.argv[2]) || 6;
 const SETTLE_MS = 1500; // the page change's own transition is over by then
 const TARGET_FPS = 50;
 
-const uiTests = fileURLToPath(new URL('../tests/pages/', import.meta.url));
-if (!existsSync(`${uiTests}node_modules/playwright-core`)) {
-  execFileSync('npm', ['ci', '--no-audit', '--no-fund', '--loglevel=error'], { cwd: uiTests, stdio: 'inherit' });
-}
+execFileSync(fileURLToPath(new URL('../tests/pages/packages.sh', import.meta.url)), { stdio: 'inherit' });
 const { launchChromium, startServer } = await import('../tests/pages/chromium.mjs');
 
 // CPU seconds used so far by every Chromium process on the machine (the bench runs alone).

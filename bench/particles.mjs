@@ -5,17 +5,13 @@
 //
 // Usage: node bench/particles.mjs [frames]   (installs tests/pages's packages on first use)
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 const FRAMES = Number(process.argv[2]) || 400;
 const WARMUP_FRAMES = 120; // sparks live at most 84 frames, so the swarm is at full size by then
 const TARGET_MS = 2;
 
-const uiTests = fileURLToPath(new URL('../tests/pages/', import.meta.url));
-if (!existsSync(`${uiTests}node_modules/playwright-core`)) {
-  execFileSync('npm', ['ci', '--no-audit', '--no-fund', '--loglevel=error'], { cwd: uiTests, stdio: 'inherit' });
-}
+execFileSync(fileURLToPath(new URL('../tests/pages/packages.sh', import.meta.url)), { stdio: 'inherit' });
 const { launchChromium, startServer } = await import('../tests/pages/chromium.mjs');
 
 // Counts animation frames; the particle loop is the page's only steady frame callback.

@@ -1,13 +1,11 @@
 #!/bin/bash
-# Runs the installer page tests in the system Chromium. Installs the pinned test packages
-# into tests/pages/node_modules on first use. Screenshots land in build/ui-screenshots/.
+# Runs the installer page tests in the system Chromium, with the pinned test packages
+# (packages.sh installs them on first use). Screenshots land in build/ui-screenshots/.
 # Usage: run.sh [--test-name-pattern=PATTERN] [FILE.test.mjs...]
 set -euo pipefail
 cd "$(dirname "$0")"
 
-if [ ! -d node_modules/playwright-core ] || [ ! -d node_modules/@axe-core/playwright ]; then
-  npm ci --no-audit --no-fund --loglevel=error
-fi
+./packages.sh
 
 options=() files=()
 for argument in "$@"; do

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/paths/path_join.h"
 #include "core/win32/unique_handle.h"
 #include "engine/move_retry.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/paths/path_join.h"
 #include "engine/install_game.h"
 #include "engine/install_progress.h"

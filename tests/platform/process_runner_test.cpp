@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/paths/path_join.h"
 #include "core/product/product_info.h"
 #include "core/win32/unique_handle.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/paths/path_join.h"
 #include "core/text/wide_text.h"
 #include "engine/install_record.h"

@@ -6,9 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ ! -d "$here/../pages/node_modules/playwright-core" ]; then
-  npm ci --prefix "$here/../pages" --no-audit --no-fund --loglevel=error
-fi
+"$here/../pages/packages.sh"
 
 template=$(mktemp -d "${TMPDIR:-/tmp}/gloamrift-window-template-XXXXXX")
 trap 'WINEPREFIX="$template" wineserver -k 2>/dev/null || true; rm -rf "$template"' EXIT

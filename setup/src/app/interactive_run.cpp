@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/product/exit_code.h"
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/product/setup_log.h"
 #include "core/product/status.h"
 #include "core/text/wide_text.h"

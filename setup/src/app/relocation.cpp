@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "core/process/command_line_quote.h"
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/paths/path_join.h"
 #include "core/process/process_start.h"
 #include "core/product/product_info.h"

@@ -1,7 +1,7 @@
 #include "app/silent_run.h"
 
 #include "core/product/exit_code.h"
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/product/setup_log.h"
 #include "core/text/wide_text.h"
 #include "engine/folder_removal.h"

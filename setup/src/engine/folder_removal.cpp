@@ -11,7 +11,7 @@
 
 #include "core/paths/directory_listing.h"
 #include "core/paths/file_names.h"
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/paths/full_path.h"
 #include "core/paths/path_rules.h"
 #include "core/process/process_runner.h"

@@ -7,7 +7,7 @@
 #include "core/process/command_line_quote.h"
 #include "core/product/crc32c.h"
 #include "core/paths/file_names.h"
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/paths/full_path.h"
 #include "core/win32/os_error.h"
 #include "core/paths/path_join.h"

@@ -1,7 +1,7 @@
 #include "engine/uninstall.h"
 
 #include "core/paths/file_names.h"
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/paths/path_join.h"
 #include "core/paths/path_rules.h"
 #include "core/product/product_info.h"

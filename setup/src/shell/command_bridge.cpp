@@ -7,7 +7,7 @@
 
 #include "core/win32/com_ptr.h"
 #include "core/product/exit_code.h"
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/product/payload.h"
 #include "core/product/product_info.h"
 #include "core/win32/unique_handle.h"

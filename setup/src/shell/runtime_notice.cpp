@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/process/process_runner.h"
 #include "shell/native_texts.h"
 

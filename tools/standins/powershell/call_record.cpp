@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/win32/unique_handle.h"
 #include "core/text/wide_text.h"
 

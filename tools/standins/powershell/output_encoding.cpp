@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/text/wide_text.h"
 
 namespace gloamrift::standin {

@@ -6,7 +6,7 @@
 
 #include "controller.h"
 #include "core/win32/co_task_string.h"
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/text/wide_text.h"
 #include "event_handlers.h"
 #include "library_location.h"

@@ -1,6 +1,6 @@
 #include "library_location.h"
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 
 namespace gloamrift::standin {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <optional>
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/win32/unique_handle.h"
 #include "library_location.h"
 

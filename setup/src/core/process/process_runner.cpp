@@ -2,7 +2,7 @@
 
 #include "core/process/child_output.h"
 #include "core/process/discarding_reader.h"
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/win32/os_error.h"
 #include "core/process/process_start.h"
 #include "core/process/program_location.h"

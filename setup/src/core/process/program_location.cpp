@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/paths/path_join.h"
 #include "core/process/program_search.h"
 

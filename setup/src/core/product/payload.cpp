@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/win32/os_error.h"
 
 // Defined by embedded_files.S.

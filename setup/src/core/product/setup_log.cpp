@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/paths/path_join.h"
 #include "core/product/product_info.h"
 #include "core/win32/unique_handle.h"

@@ -22,7 +22,7 @@
 
 #include "core/win32/com_ptr.h"
 #include "core/product/command_line.h"
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 #include "core/paths/path_join.h"
 #include "core/win32/unique_handle.h"
 #include "core/text/wide_text.h"

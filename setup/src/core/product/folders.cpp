@@ -1,4 +1,4 @@
-#include "core/paths/folders.h"
+#include "core/product/folders.h"
 
 #include <windows.h>
 
