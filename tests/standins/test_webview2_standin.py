@@ -21,7 +21,7 @@ REPO = pathlib.Path(__file__).resolve().parents[2]
 OUT = pathlib.Path(os.environ.get("GLOAMRIFT_OUT_DIR", REPO / "out"))
 PROBE = OUT / "tools" / "webview2_probe.exe"
 STANDIN = OUT / "tools" / "webview2" / "EmbeddedBrowserWebView.dll"
-STANDIN_SCRIPT = REPO / "tools" / "wine" / "webview2-standin.sh"
+STANDIN_SCRIPT = REPO / "tools" / "standins" / "wine" / "webview2-standin.sh"
 
 ORIGIN = "https://gloamrift.setup/"
 CLIENT_STATE = r"Software\Microsoft\EdgeUpdate\ClientState\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"

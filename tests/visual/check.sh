@@ -25,7 +25,10 @@ regions=(
 
 captures=$(mktemp -d "${TMPDIR:-/tmp}/gloamrift-visual-XXXXXX")
 trap 'rm -rf "$captures"' EXIT
-GLOAMRIFT_SCREENSHOT_STILL=1 "$repo/tools/dev/screenshots/screenshots.sh" "$captures" >/dev/null
+# A stilled page has settled once its page change (a 450 ms transition, started when the page
+# has loaded) is over; 1.5 s from the load leaves that a wide margin on a slow machine.
+GLOAMRIFT_SCREENSHOT_STILL=1 GLOAMRIFT_SCREENSHOT_DELAY=${GLOAMRIFT_SCREENSHOT_DELAY:-1500} \
+  "$repo/tools/dev/screenshots/screenshots.sh" "$captures" >/dev/null
 
 # The references are kept at half size: small in the repository, and a mote is smaller there.
 half() { convert "$1" -filter Box -resize 50% -strip -define png:compression-level=9 "$2"; }
