@@ -8,6 +8,7 @@
 
 #include "core/product/folders.h"
 #include "core/win32/unique_handle.h"
+#include "json_text.h"
 #include "library_location.h"
 
 namespace gloamrift::standin {
@@ -26,7 +27,7 @@ long long log_time_ms() {
 void log_record(const Json& record) {
     // Records come from the UI thread and from the start-up worker.
     static std::mutex mutex;
-    const std::string line = record.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    const std::string line = json_text(record) + "\n";
     std::lock_guard lock(mutex);
     const unique_hfile file{CreateFileW(log_path().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};

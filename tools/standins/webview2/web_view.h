@@ -36,6 +36,7 @@ public:
     void set_background(COREWEBVIEW2_COLOR color);
     void close();
 
+    // ICoreWebView2 (web_view.cpp).
     HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** settings) override;
     HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override;
     HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
@@ -43,33 +44,9 @@ public:
     HRESULT STDMETHODCALLTYPE add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
                                                      EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_NavigationStarting(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE add_ContentLoading(ICoreWebView2ContentLoadingEventHandler* handler,
-                                                 EventRegistrationToken* token) override;
-    HRESULT STDMETHODCALLTYPE remove_ContentLoading(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE add_SourceChanged(ICoreWebView2SourceChangedEventHandler* handler,
-                                                EventRegistrationToken* token) override;
-    HRESULT STDMETHODCALLTYPE remove_SourceChanged(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler* handler,
-                                                 EventRegistrationToken* token) override;
-    HRESULT STDMETHODCALLTYPE remove_HistoryChanged(EventRegistrationToken token) override;
     HRESULT STDMETHODCALLTYPE add_NavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
                                                       EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_NavigationCompleted(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
-                                                          EventRegistrationToken* token) override;
-    HRESULT STDMETHODCALLTYPE remove_FrameNavigationStarting(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE add_FrameNavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
-                                                           EventRegistrationToken* token) override;
-    HRESULT STDMETHODCALLTYPE remove_FrameNavigationCompleted(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE add_ScriptDialogOpening(ICoreWebView2ScriptDialogOpeningEventHandler* handler,
-                                                      EventRegistrationToken* token) override;
-    HRESULT STDMETHODCALLTYPE remove_ScriptDialogOpening(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* handler,
-                                                      EventRegistrationToken* token) override;
-    HRESULT STDMETHODCALLTYPE remove_PermissionRequested(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
-                                                EventRegistrationToken* token) override;
-    HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken token) override;
     HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
         LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override;
     HRESULT STDMETHODCALLTYPE RemoveScriptToExecuteOnDocumentCreated(LPCWSTR id) override;
@@ -96,16 +73,10 @@ public:
     HRESULT STDMETHODCALLTYPE add_NewWindowRequested(ICoreWebView2NewWindowRequestedEventHandler* handler,
                                                      EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_NewWindowRequested(EventRegistrationToken token) override;
-    HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(ICoreWebView2DocumentTitleChangedEventHandler* handler,
-                                                       EventRegistrationToken* token) override;
-    HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(EventRegistrationToken token) override;
     HRESULT STDMETHODCALLTYPE get_DocumentTitle(LPWSTR* title) override;
     HRESULT STDMETHODCALLTYPE AddHostObjectToScript(LPCWSTR name, VARIANT* object) override;
     HRESULT STDMETHODCALLTYPE RemoveHostObjectFromScript(LPCWSTR name) override;
     HRESULT STDMETHODCALLTYPE OpenDevToolsWindow() override;
-    HRESULT STDMETHODCALLTYPE add_ContainsFullScreenElementChanged(
-        ICoreWebView2ContainsFullScreenElementChangedEventHandler* handler, EventRegistrationToken* token) override;
-    HRESULT STDMETHODCALLTYPE remove_ContainsFullScreenElementChanged(EventRegistrationToken token) override;
     HRESULT STDMETHODCALLTYPE get_ContainsFullScreenElement(BOOL* value) override;
     HRESULT STDMETHODCALLTYPE add_WebResourceRequested(ICoreWebView2WebResourceRequestedEventHandler* handler,
                                                        EventRegistrationToken* token) override;
@@ -114,6 +85,38 @@ public:
                                                             COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override;
     HRESULT STDMETHODCALLTYPE RemoveWebResourceRequestedFilter(LPCWSTR uri,
                                                                COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) override;
+
+    // Events never raised (web_view_unraised_events.cpp): registration succeeds, and nothing more.
+    HRESULT STDMETHODCALLTYPE add_ContentLoading(ICoreWebView2ContentLoadingEventHandler* handler,
+                                                 EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE remove_ContentLoading(EventRegistrationToken token) override;
+    HRESULT STDMETHODCALLTYPE add_SourceChanged(ICoreWebView2SourceChangedEventHandler* handler,
+                                                EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE remove_SourceChanged(EventRegistrationToken token) override;
+    HRESULT STDMETHODCALLTYPE add_HistoryChanged(ICoreWebView2HistoryChangedEventHandler* handler,
+                                                 EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE remove_HistoryChanged(EventRegistrationToken token) override;
+    HRESULT STDMETHODCALLTYPE add_FrameNavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
+                                                          EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE remove_FrameNavigationStarting(EventRegistrationToken token) override;
+    HRESULT STDMETHODCALLTYPE add_FrameNavigationCompleted(ICoreWebView2NavigationCompletedEventHandler* handler,
+                                                           EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE remove_FrameNavigationCompleted(EventRegistrationToken token) override;
+    HRESULT STDMETHODCALLTYPE add_ScriptDialogOpening(ICoreWebView2ScriptDialogOpeningEventHandler* handler,
+                                                      EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE remove_ScriptDialogOpening(EventRegistrationToken token) override;
+    HRESULT STDMETHODCALLTYPE add_PermissionRequested(ICoreWebView2PermissionRequestedEventHandler* handler,
+                                                      EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE remove_PermissionRequested(EventRegistrationToken token) override;
+    HRESULT STDMETHODCALLTYPE add_ProcessFailed(ICoreWebView2ProcessFailedEventHandler* handler,
+                                                EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE remove_ProcessFailed(EventRegistrationToken token) override;
+    HRESULT STDMETHODCALLTYPE add_DocumentTitleChanged(ICoreWebView2DocumentTitleChangedEventHandler* handler,
+                                                       EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE remove_DocumentTitleChanged(EventRegistrationToken token) override;
+    HRESULT STDMETHODCALLTYPE add_ContainsFullScreenElementChanged(
+        ICoreWebView2ContainsFullScreenElementChangedEventHandler* handler, EventRegistrationToken* token) override;
+    HRESULT STDMETHODCALLTYPE remove_ContainsFullScreenElementChanged(EventRegistrationToken token) override;
     HRESULT STDMETHODCALLTYPE add_WindowCloseRequested(ICoreWebView2WindowCloseRequestedEventHandler* handler,
                                                        EventRegistrationToken* token) override;
     HRESULT STDMETHODCALLTYPE remove_WindowCloseRequested(EventRegistrationToken token) override;
@@ -130,15 +133,21 @@ private:
     // runtime, RPC_E_WRONG_THREAD), or closed.
     [[nodiscard]] HRESULT usable() const;
 
-    void on_page_event(const std::string& method, const Json& params) override;
-    void on_popup_created(const std::string& target_id) override;
-
     // Sends a command on this page's session. The reply handler keeps the web view alive.
     void call(const std::string& method, Json params, std::function<void(const DevToolsReply&)> on_reply = {});
 
     void start_host_navigation(const std::wstring& uri, UINT64 navigation_id);
     void register_script(const std::string& source, std::function<void(const DevToolsReply&)> on_registered);
     void when_scripts_registered(std::function<void()> action);
+    void post_to_page(const std::string& data_expression);
+    // Writes the page's image to the host's stream; called_at is when the host asked, for the log.
+    void capture_screenshot(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format, long long called_at,
+                            com_ptr<IStream> image, com_ptr<ICoreWebView2CapturePreviewCompletedHandler> handler);
+    void update_fetch_patterns();
+
+    // Events from the page's session (web_view_page_events.cpp), raised to the host.
+    void on_page_event(const std::string& method, const Json& params) override;
+    void on_popup_created(const std::string& target_id) override;
     void on_started_navigating(const Json& params);
     void on_frame_navigated(const Json& frame);
     void on_load_event();
@@ -147,11 +156,6 @@ private:
     void on_request_paused(const Json& params);
     void on_window_open(const Json& params);
     void settle_popup(const std::string& target_id, bool close);
-    void post_to_page(const std::string& data_expression);
-    // Writes the page's image to the host's stream; called_at is when the host asked, for the log.
-    void capture_screenshot(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT format, long long called_at,
-                            com_ptr<IStream> image, com_ptr<ICoreWebView2CapturePreviewCompletedHandler> handler);
-    void update_fetch_patterns();
 
     std::shared_ptr<Browser> browser_;
     PageTarget page_;
