@@ -96,6 +96,39 @@ void WebViewHost::configure(ICoreWebView2Controller* controller, bool browser_to
     follow_window();
     apply_settings(browser_tools);
 
+    register_handlers();
+    web_view_->AddScriptToExecuteOnDocumentCreated(kHostBridgeScript, nullptr);
+    web_view_->Navigate((std::wstring(kPageOriginW) + L"/index.html").c_str());
+}
+
+void WebViewHost::follow_window() {
+    window_.on_resize([this] { controller_->put_Bounds(window_.client_rect()); });
+    // The keyboard reaches the page only through the web view's own focus: without it, Tab,
+    // Enter and Space do nothing until the user clicks into the page.
+    window_.on_focus([this] { controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC); });
+    if (GetFocus() == window_.handle()) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+    // Popups, tooltips and the screen reader's idea of where the page is follow the window.
+    window_.on_move([this] { controller_->NotifyParentWindowPositionChanged(); });
+}
+
+void WebViewHost::apply_settings(bool browser_tools) {
+    com_ptr<ICoreWebView2Settings> settings;
+    if (FAILED(web_view_->get_Settings(settings.put())) || !settings) return;
+    settings->put_IsStatusBarEnabled(FALSE);
+    settings->put_AreHostObjectsAllowed(FALSE);
+    settings->put_IsZoomControlEnabled(FALSE);
+    settings->put_AreDefaultScriptDialogsEnabled(FALSE);
+    // A reload (F5, Ctrl+R, the context menu) would drop the page's state and a running
+    // pipeline's reply; the menu has no switch for its reload and inspect entries alone, so it
+    // goes whole. All of these stay when a debug port is asked for.
+    settings->put_AreDevToolsEnabled(browser_tools);
+    settings->put_AreDefaultContextMenusEnabled(browser_tools);
+    if (const auto settings3 = settings.query<ICoreWebView2Settings3>()) {
+        settings3->put_AreBrowserAcceleratorKeysEnabled(browser_tools);
+    }
+}
+
+void WebViewHost::register_handlers() {
     EventRegistrationToken token{};
     // Only the embedded pages are shown: any other address and any new window are refused.
     web_view_->add_NavigationStarting(
@@ -137,35 +170,6 @@ void WebViewHost::configure(ICoreWebView2Controller* controller, bool browser_to
             receive(args);
         }).get(),
         &token);
-    web_view_->AddScriptToExecuteOnDocumentCreated(kHostBridgeScript, nullptr);
-    web_view_->Navigate((std::wstring(kPageOriginW) + L"/index.html").c_str());
-}
-
-void WebViewHost::follow_window() {
-    window_.on_resize([this] { controller_->put_Bounds(window_.client_rect()); });
-    // The keyboard reaches the page only through the web view's own focus: without it, Tab,
-    // Enter and Space do nothing until the user clicks into the page.
-    window_.on_focus([this] { controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC); });
-    if (GetFocus() == window_.handle()) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
-    // Popups, tooltips and the screen reader's idea of where the page is follow the window.
-    window_.on_move([this] { controller_->NotifyParentWindowPositionChanged(); });
-}
-
-void WebViewHost::apply_settings(bool browser_tools) {
-    com_ptr<ICoreWebView2Settings> settings;
-    if (FAILED(web_view_->get_Settings(settings.put())) || !settings) return;
-    settings->put_IsStatusBarEnabled(FALSE);
-    settings->put_AreHostObjectsAllowed(FALSE);
-    settings->put_IsZoomControlEnabled(FALSE);
-    settings->put_AreDefaultScriptDialogsEnabled(FALSE);
-    // A reload (F5, Ctrl+R, the context menu) would drop the page's state and a running
-    // pipeline's reply; the menu has no switch for its reload and inspect entries alone, so it
-    // goes whole. All of these stay when a debug port is asked for.
-    settings->put_AreDevToolsEnabled(browser_tools);
-    settings->put_AreDefaultContextMenusEnabled(browser_tools);
-    if (const auto settings3 = settings.query<ICoreWebView2Settings3>()) {
-        settings3->put_AreBrowserAcceleratorKeysEnabled(browser_tools);
-    }
 }
 
 void WebViewHost::serve_page_file(ICoreWebView2WebResourceRequestedEventArgs* args) {

@@ -55,6 +55,7 @@ private:
     void configure(ICoreWebView2Controller* controller, bool browser_tools);
     void follow_window();
     void apply_settings(bool browser_tools);
+    void register_handlers();
     void serve_page_file(ICoreWebView2WebResourceRequestedEventArgs* args);
     void receive(ICoreWebView2WebMessageReceivedEventArgs* args);
     void post_json(const nlohmann::ordered_json& message);
