@@ -32,6 +32,7 @@ void write_standard_error(std::string_view text) {
     const HANDLE stream = GetStdHandle(STD_ERROR_HANDLE);
     if (stream == nullptr || stream == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
+    // Unchecked: the exit code reports the failure whether or not the caller's stream takes the text.
     WriteFile(stream, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
@@ -73,6 +74,7 @@ int run_loop() {
     for (;;) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
         if (got == 0) return static_cast<int>(message.wParam);
+        // GetMessageW fails for an invalid window or message pointer, and this call passes neither.
         if (got < 0) return exit_code::kSuccess;
         TranslateMessage(&message);
         DispatchMessageW(&message);

@@ -11,7 +11,8 @@ static_assert(move_retry::kSharingViolation == ERROR_SHARING_VIOLATION);
 namespace {
 
 // Flushing needs write access. A scanner that already holds the file without write sharing
-// makes the open fail; the flush is then skipped, as any failed flush is.
+// makes the open fail; the flush is then skipped, as any failed flush is: the copy is whole
+// without it, only less sure to outlast a power cut.
 void flush_to_disk(const std::wstring& path) {
     const unique_hfile file(CreateFileW(path.c_str(), GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,

@@ -37,6 +37,7 @@ void remove_without_read_only(const std::wstring& path, Remove remove) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return;
     if (!SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) return;
+    // Should the restore fail too, the file is only left writable: nothing worse.
     if (!remove(path.c_str())) SetFileAttributesW(path.c_str(), attributes);
 }
 

@@ -81,13 +81,14 @@ std::optional<RemovalCommand> planned_removal(const std::wstring& folder) {
 void schedule_folder_removal(const std::wstring& folder) {
     if (removal_scheduled.exchange(true)) return;
     const std::optional<RemovalCommand> removal = planned_removal(folder);
-    if (!removal) return;
+    if (!removal) return;  // no safe command for this folder: it stays, and at exit there is no one to tell
     // "/d" skips AutoRun commands, "/v:off" keeps '!' literal whatever the registry says.
     const std::vector<CommandArgument> arguments = {{"/d"}, {"/v:off"}, {"/s"}, {"/c"}, {removal->command, true}};
     const std::wstring working_folder = to_wide(removal->working_folder);
     // Breaking away keeps the interpreter alive when the installer runs in a job that is
     // closed with it; a job that forbids breaking away refuses the first start.
     if (!start_detached("cmd.exe", arguments, working_folder, CREATE_NO_WINDOW | CREATE_BREAKAWAY_FROM_JOB).ok()) {
+        // Refused as well: the folder stays, and again there is no one to tell.
         (void)start_detached("cmd.exe", arguments, working_folder, CREATE_NO_WINDOW);
     }
 }

@@ -48,7 +48,8 @@ Status write_all(HANDLE file, std::span<const std::byte> bytes) {
 Status refuse_damaged_installer(HANDLE staging_file, std::string_view detail) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = TRUE;
-    SetFileInformationByHandle(staging_file, FileDispositionInfo, &disposition, sizeof disposition);  // best effort
+    // Best effort: a staging file left behind is deleted by the next run.
+    SetFileInformationByHandle(staging_file, FileDispositionInfo, &disposition, sizeof disposition);
     return Status::failure("The installer is damaged (" + std::string(detail) +
                            "). Download Gloamrift Setup again; the installed game was not changed.");
 }

@@ -11,6 +11,7 @@ namespace {
 
 const std::wstring kKey(product::kUninstallKey);
 
+// Both setters skip a value that cannot be written: the game is in place by now, and the rest still serves.
 void set_text(HKEY key, const wchar_t* name, std::string_view text) {
     const std::wstring wide = to_wide(text);
     RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
@@ -88,6 +89,7 @@ ShortcutChoice read_shortcut_choice() {
     return shortcut_choice(to_utf8(lower_case(to_wide(list))), to_utf8(lower_case(desktop)));
 }
 
+// Unchecked: an uninstall removes what it can rather than stopping half-way.
 void delete_install_record() { RegDeleteTreeW(HKEY_CURRENT_USER, kKey.c_str()); }
 
 }  // namespace gloamrift

@@ -18,6 +18,7 @@ constexpr std::chrono::milliseconds kAfterStopping{400};
 void stop_game(const std::wstring& folder, Clock& clock) {
     constexpr std::wstring_view exe = product::kGameExe;
     const std::string process_name = to_utf8(exe.substr(0, exe.size() - std::wstring_view(L".exe").size()));
+    // Its output is not read: a game still running shows later as a refused move or delete.
     run_powershell(stop_script(process_name, to_utf8(join_path(folder, product::kGameExe))));
     clock.sleep_for(kAfterStopping);
 }

@@ -113,6 +113,8 @@ std::optional<std::wstring> show_folder_picker(HWND owner, const std::wstring& s
         !dialog) {
         return std::nullopt;
     }
+    // Set-up calls go unchecked: they only shape the dialog, and what it returns lands in the
+    // field, where Next checks it as it checks a typed folder.
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
@@ -241,6 +243,7 @@ void CommandBridge::quit(const PageCall& call) {
 
 void CommandBridge::exit_installer(const PageCall& call) {
     start_exit_watchdog();
+    // A window that cannot be closed leaves no orderly exit to wait for.
     if (!window_.close(exit_code::kSuccess)) end_process_now(exit_code::kSuccess);
     host_.resolve(call.id, nullptr);
 }

@@ -12,6 +12,7 @@
 namespace gloamrift {
 
 void capture_page(ICoreWebView2* web_view, const std::wstring& file, const SetupWindow& window) {
+    // A capture run is there for its picture alone: with none to be had, it ends at once, with exit code 3.
     if (!web_view) return end_process_now(exit_code::kCaptureFailed);
     // Created, or truncated when it exists; a missing folder, a refused access or an empty
     // path fail here, before anything is written.
@@ -26,6 +27,7 @@ void capture_page(ICoreWebView2* web_view, const std::wstring& file, const Setup
     const auto on_captured = make_callback<ICoreWebView2CapturePreviewCompletedHandler>([stream, &window](HRESULT) {
         stream->reset();  // the last reference of ours: completes and closes the file
         start_exit_watchdog();
+        // A window that cannot be closed leaves no orderly exit to wait for.
         if (!window.close(exit_code::kSuccess)) end_process_now(exit_code::kSuccess);
     });
     if (!on_captured || FAILED(web_view->CapturePreview(COREWEBVIEW2_CAPTURE_PREVIEW_IMAGE_FORMAT_PNG, stream->get(),

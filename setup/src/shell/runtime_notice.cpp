@@ -22,7 +22,8 @@ void tell_runtime_missing(std::string_view language) {
                 MB_OK | MB_ICONINFORMATION);
     // The empty argument is the window title that start expects before a quoted target. The
     // system folder as working folder: cmd looks there first for whatever it is to start, and
-    // the installer's own working folder is usually a downloads folder.
+    // the installer's own working folder is usually a downloads folder. A page that does not
+    // open is no failure: the notice has already said what is missing.
     static_cast<void>(start_detached("cmd.exe", {{"/c"}, {"start"}, {""}, {std::string(kRuntimeDownloadPage)}},
                                      system_folder(), CREATE_NO_WINDOW));
 }

@@ -17,6 +17,7 @@ constexpr COLORREF kBackground = RGB(5, 4, 10);
 void become_dpi_aware() {
     const auto set_context = module_function<BOOL WINAPI(DPI_AWARENESS_CONTEXT)>(GetModuleHandleW(L"user32.dll"),
                                                                                  "SetProcessDpiAwarenessContext");
+    // Should the fallback fail too, the system scales the window: blurred, but whole.
     if (!set_context || !set_context(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) SetProcessDPIAware();
 }
 
@@ -61,7 +62,7 @@ Status SetupWindow::create(const std::wstring& title) {
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     window_class.hbrBackground = background_.get();
     window_class.lpszClassName = kWindowClass;
-    RegisterClassExW(&window_class);
+    RegisterClassExW(&window_class);  // a failure shows as CreateWindowExW's, below
 
     RECT work_area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_area, 0);  // the primary monitor's
@@ -82,7 +83,7 @@ Status SetupWindow::create(const std::wstring& title) {
     extend_frame_into_client_area(window_, shadow);  // without it, no shadow: nothing worse
     SetWindowPos(window_, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_FRAMECHANGED);
     ShowWindow(window_, SW_SHOWNORMAL);
-    SetForegroundWindow(window_);
+    SetForegroundWindow(window_);  // may be refused (the foreground lock): the taskbar button flashes instead
     return Status::success();
 }
 
@@ -147,7 +148,7 @@ LRESULT SetupWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
             exit_code_ = static_cast<int>(wparam);
             DestroyWindow(window_);
             return 0;
-        case WM_DESTROY: PostQuitMessage(exit_code_); return 0;
+        case WM_DESTROY: PostQuitMessage(exit_code_); return 0;  // the window is the run: the run loop ends with it
         case WM_NCDESTROY: {
             // Nothing reaches the window from now on, and the tasks still queued for it are
             // freed, not run: what they would touch may go once the run loop has ended.

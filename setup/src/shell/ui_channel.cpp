@@ -23,6 +23,7 @@ void UiChannel::post(UiTask task) {
     if (window_ && PostMessageW(window_, message_, 0, reinterpret_cast<LPARAM>(owned.get()))) {
         static_cast<void>(owned.release());  // the queue owns it now
     }
+    // Otherwise the task is dropped here: a poster never waits on the UI thread.
 }
 
 void UiChannel::run(LPARAM task) {

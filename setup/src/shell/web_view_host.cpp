@@ -86,8 +86,11 @@ Status WebViewHost::create(const WebViewOptions& options, CallHandler on_call) {
 
 void WebViewHost::configure(ICoreWebView2Controller* controller, bool browser_tools) {
     controller_ = com_ptr<ICoreWebView2Controller>(controller);
+    // create() reports a controller that gives no web view.
     if (FAILED(controller->get_CoreWebView2(web_view_.put())) || !web_view_) return;
 
+    // These calls, and those of the helpers below, go unchecked: with these arguments the runtime
+    // refuses them only off the UI thread or after Close, and neither happens here.
     if (auto controller2 = controller_.query<ICoreWebView2Controller2>()) {
         controller2->put_DefaultBackgroundColor(COREWEBVIEW2_COLOR{255, 5, 4, 10});
     }
@@ -136,7 +139,7 @@ void WebViewHost::register_handlers() {
                                                                        ICoreWebView2*,
                                                                        ICoreWebView2NavigationStartingEventArgs* args) {
             unique_cotaskmem_string uri;
-            args->get_Uri(uri.put());
+            args->get_Uri(uri.put());  // unread, it stays empty and is refused
             if (!is_page_origin(text_of(uri))) {
                 args->put_Cancel(TRUE);
             } else if (on_page_load_) {
@@ -176,7 +179,7 @@ void WebViewHost::serve_page_file(ICoreWebView2WebResourceRequestedEventArgs* ar
     com_ptr<ICoreWebView2WebResourceRequest> request;
     if (FAILED(args->get_Request(request.put())) || !request) return;
     unique_cotaskmem_string uri;
-    request->get_Uri(uri.put());
+    request->get_Uri(uri.put());  // unread, it stays empty: Not Found
     const auto path = page_path_from_uri(text_of(uri));
     const auto file = path ? find_page_file(*path) : std::nullopt;
 
@@ -191,6 +194,7 @@ void WebViewHost::serve_page_file(ICoreWebView2WebResourceRequestedEventArgs* ar
         reason = L"OK";
         headers = L"Content-Type: " + to_wide(content_type_for(*path)) + L"\r\nCache-Control: no-store";
     }
+    // Without a response the request goes on to the network, where no site answers for this origin.
     com_ptr<ICoreWebView2WebResourceResponse> response;
     if (SUCCEEDED(
             environment_->CreateWebResourceResponse(body.get(), status, reason, headers.c_str(), response.put()))) {
@@ -205,7 +209,7 @@ void WebViewHost::receive(ICoreWebView2WebMessageReceivedEventArgs* args) {
     unique_cotaskmem_string json_text;
     if (FAILED(args->get_WebMessageAsJson(json_text.put()))) return;
     std::optional<PageMessage> message = read_page_message(text_of(json_text));
-    if (!message) return;
+    if (!message) return;  // not a message of ours: there is no call to answer
     if (std::holds_alternative<MinimizeRequest>(*message)) {
         window_.minimize();
     } else if (std::holds_alternative<DragRequest>(*message)) {
@@ -216,12 +220,14 @@ void WebViewHost::receive(ICoreWebView2WebMessageReceivedEventArgs* args) {
 }
 
 void WebViewHost::execute_script(const std::wstring& script) {
+    // Unchecked: page previews are its only user, and a script that fails shows there as the page unchanged.
     if (web_view_) web_view_->ExecuteScript(script.c_str(), nullptr);
 }
 
 void WebViewHost::post_json(const nlohmann::ordered_json& message) {
     if (!web_view_) return;
     const std::string text = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Unchecked: the page is reached no other way, so a refusal has nowhere to go.
     web_view_->PostWebMessageAsJson(to_wide(text).c_str());
 }
 

@@ -42,7 +42,7 @@ class InheritedHandles {
 public:
     explicit InheritedHandles(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
         SIZE_T size = 0;
-        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);  // fails by design: it only reports the size
         storage_.resize(size);
         auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
         if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
@@ -144,6 +144,7 @@ Result<std::string> run_capturing(const Result<ChildCommand>& command, const std
 }  // namespace
 
 std::string run_powershell(std::string_view script) {
+    // A failure is logged and gives empty text, which every caller takes as no answer: none has more to do.
     // PowerShell's working folder is the system folder, never the installer's (Downloads, as
     // a rule), so nothing it loads or resolves relative to it comes from there.
     const std::wstring working_folder = system_folder();

@@ -16,6 +16,7 @@ void log_line(std::string_view message) {
     const unique_hfile file(CreateFileW(path.c_str(), FILE_APPEND_DATA,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    // A log that cannot be opened or written has nowhere to say so; the run goes on without the line.
     if (!file) return;
     const std::string line = std::string(message) + '\n';
     DWORD written = 0;

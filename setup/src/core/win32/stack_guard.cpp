@@ -61,6 +61,7 @@ std::uintptr_t __stack_chk_guard = 0;
 namespace {
 
 __attribute__((constructor(101))) void seed_stack_guard() {
+    // Unchecked: a source that fails adds nothing, and the others still vary the seed.
     LARGE_INTEGER counter{};
     QueryPerformanceCounter(&counter);
     FILETIME now{};

@@ -47,6 +47,7 @@ private:
     Handle handle_ = Handle(Invalid);
 };
 
+// What closing returns is dropped: an owner closes as it goes, with no one to report to and nothing to retry.
 namespace handle_close {
 inline void close_handle(HANDLE h) { CloseHandle(h); }
 inline void close_key(HKEY k) { RegCloseKey(k); }
