@@ -73,20 +73,14 @@ check-window: $(SUITE_BUILD)
 check-pages: deps
 	tests/pages/run.sh $(node_selection)
 
-# Everything, in two lanes once the builds are done: the suites that run under Wine one after
-# another, and beside them the suites that need no Wine. A Wine suite spends most of its time
-# waiting on processes, so the two lanes share the two cores. Each lane's lines carry its name.
+# Everything: the builds one after another, then the suites in two lanes side by side
+# (tools/dev/suites.sh), each suite's time printed as it ends.
 WINE_SUITES := check-platform check-silent check-standins check-release check-window check-visual
 OTHER_SUITES := check-pages check-build
 
 check: check-format test check-fuzz build
 	tests/pages/packages.sh
-	@set -o pipefail; \
-	{ $(MAKE) --no-print-directory -j1 SUITE_BUILD= $(WINE_SUITES) 2>&1 | sed -u 's/^/[wine] /' & wine=$$!; \
-	  $(MAKE) --no-print-directory -j1 SUITE_BUILD= $(OTHER_SUITES) 2>&1 | sed -u 's/^/[other] /' & other=$$!; \
-	  wait $$wine; wine_status=$$?; wait $$other; other_status=$$?; \
-	  echo "make check: Wine suites exit $$wine_status, other suites exit $$other_status"; \
-	  [ $$wine_status -eq 0 ] && [ $$other_status -eq 0 ]; }
+	tools/dev/suites.sh "$(WINE_SUITES)" "$(OTHER_SUITES)"
 
 # Pictures of every page (out/screenshots/; UI_LANG=de for one language, in
 # out/screenshots/de/), the same in every language, and the check of their look against the
