@@ -1,21 +1,21 @@
 """Shared pieces of the tests that run the shipped installer under Wine.
 
-Each test class gets a prefix of its own, cloned from one template prefix that
-tools/standins/wine/prefix.sh prepares once per test run. The clone hard-links the large
-read-only files of the template (DLLs, executables, fonts) and copies everything else, so
-a class starts from a fresh registry and user profile in well under a second.
+Each test class gets a prefix of its own, cloned (tests/harness/wine.py) from one template prefix
+that tools/standins/wine/prefix.sh prepares once per test run, so a class starts from a fresh
+registry and user profile in well under a second.
 """
 import atexit
 import getpass
 import json
 import os
-import re
 import shutil
 import subprocess
 import tempfile
 import time
 import unittest
 from pathlib import Path, PureWindowsPath
+
+from tests.harness import wine
 
 REPO = Path(__file__).resolve().parents[2]
 OUT = Path(os.environ.get("GLOAMRIFT_OUT_DIR", REPO / "out"))
@@ -32,8 +32,6 @@ UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gloam
 # The product version that the build set, written beside the installer.
 VERSION = json.loads((OUT / "versions.json").read_text())["product"]
 
-_SHARED_SUFFIXES = {".dll", ".exe", ".drv", ".sys", ".nls", ".ocx", ".cpl", ".acm", ".ax", ".tlb", ".mui",
-                    ".ttf", ".ttc", ".fon", ".msstyles", ".com"}
 _template = None
 
 
@@ -53,23 +51,12 @@ def _dispose(path):
     shutil.rmtree(path, ignore_errors=True)
 
 
-def _clone(template, target):
-    def copy(source, destination):
-        if Path(source).suffix.lower() in _SHARED_SUFFIXES:
-            os.link(source, destination)
-        else:
-            shutil.copy2(source, destination)
-
-    shutil.copytree(template, target, symlinks=True, copy_function=copy)
-
-
 class Prefix:
     """A Wine prefix of one test class, with helpers for paths, registry and log."""
 
     def __init__(self):
         self.root = Path(tempfile.mkdtemp(prefix="gloamrift-wine-"))
-        self.root.rmdir()
-        _clone(_template_prefix(), self.root)
+        wine.clone(_template_prefix(), self.root)
         # These tests are about the silent roads and the hand-over; a run that reaches the
         # interactive road meets a web runtime that refuses to start and ends at once with
         # 101 (the interactive road has tests of its own in tests/window).
@@ -128,15 +115,7 @@ class Prefix:
 
     def reg_values(self, key=UNINSTALL_KEY):
         """The values of a key as {name: (type, data)} in the order reg.exe lists them, or None."""
-        result = self.run("reg", "query", key)
-        if result.returncode != 0:
-            return None
-        values = {}
-        for line in result.stdout.decode("utf-8", "replace").splitlines():
-            match = re.match(r"^    (.*?)    (REG_\w+)(?:    (.*))?$", line.rstrip("\r"))
-            if match:
-                values[match.group(1)] = (match.group(2), match.group(3) or "")
-        return values
+        return wine.reg_values(key, self.env)
 
     def reg_add(self, key, name, data, kind="REG_SZ"):
         result = self.run("reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f")
@@ -152,13 +131,10 @@ class Prefix:
         return self.unix(TEMP) / "gloamrift-setup.log"
 
     def log_text(self):
-        try:
-            return self.log_path.read_bytes().decode("utf-8")
-        except FileNotFoundError:
-            return ""
+        return wine.log_text(self.log_path)
 
     def log_lines(self):
-        return self.log_text().split("\n")[:-1]
+        return wine.log_lines(self.log_path)
 
     def clear_log(self):
         self.log_path.unlink(missing_ok=True)

@@ -4,15 +4,14 @@
 //
 // Each test gets a Wine prefix of its own, cloned from one template that template.sh prepares
 // once (run.sh makes it and passes GLOAMRIFT_WINDOW_TEMPLATE; a file run on its own makes one
-// for itself). The clone hard-links the large read-only files (DLLs, executables, fonts) and
-// copies the rest, so every test starts from a fresh registry and profile.
-import { execFile, spawn } from 'node:child_process';
+// for itself), so every test starts from a fresh registry and profile. The clone, the registry
+// read and the setup log's read are tests/harness/wine.py's, which the Python harness shares.
+import { execFile, execFileSync, spawn } from 'node:child_process';
 import {
-  copyFileSync, existsSync, linkSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync,
-  realpathSync, rmSync, statSync, symlinkSync,
+  existsSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, statSync,
 } from 'node:fs';
 import { tmpdir, userInfo } from 'node:os';
-import { extname, join } from 'node:path';
+import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
@@ -41,9 +40,6 @@ export const ORIGIN = 'https://gloamrift.localhost';
 // The name under which the stand-in runtime's page side posts web messages to the host.
 const STANDIN_BINDING = '__gloamriftStandinPost';
 
-const SHARED_SUFFIXES = new Set(['.dll', '.exe', '.drv', '.sys', '.nls', '.ocx', '.cpl', '.acm', '.ax', '.tlb',
-  '.mui', '.ttf', '.ttc', '.fon', '.msstyles', '.com']);
-
 // Polls until condition() gives a truthy value and returns it; throws after `timeout` ms.
 export async function waitFor(condition, { timeout = 20000, interval = 100, what = 'a condition' } = {}) {
   const deadline = Date.now() + timeout;
@@ -64,16 +60,24 @@ export function run(program, args, { env = process.env, timeout = 120000 } = {})
   });
 }
 
-function cloneTree(source, target) {
-  mkdirSync(target);
-  for (const entry of readdirSync(source, { withFileTypes: true })) {
-    const from = join(source, entry.name);
-    const to = join(target, entry.name);
-    if (entry.isSymbolicLink()) symlinkSync(readlinkSync(from), to);
-    else if (entry.isDirectory()) cloneTree(from, to);
-    else if (SHARED_SUFFIXES.has(extname(entry.name).toLowerCase())) linkSync(from, to);
-    else copyFileSync(from, to);
-  }
+// The command line of tests/harness/wine.py, run from the repository's root.
+const WINE_HELPER = ['-m', 'tests.harness.wine'];
+const WINE_HELPER_OPTIONS = { cwd: REPO, encoding: 'utf8', maxBuffer: 1 << 24 };
+
+// Runs a command of tests/harness/wine.py to its end; resolves with what it printed, as JSON
+// when it printed anything.
+function wineHelper(args, { env = process.env } = {}) {
+  return new Promise((resolve, reject) => {
+    execFile('python3', [...WINE_HELPER, ...args], { ...WINE_HELPER_OPTIONS, env }, (error, stdout, stderr) => {
+      if (error) reject(new Error(`wine.py ${args.join(' ')}: ${stderr || error.message}`));
+      else resolve(stdout ? JSON.parse(stdout) : undefined);
+    });
+  });
+}
+
+// The same for a caller that cannot wait, such as a condition polled by waitFor.
+function wineHelperSync(args) {
+  return JSON.parse(execFileSync('python3', [...WINE_HELPER, ...args], WINE_HELPER_OPTIONS));
 }
 
 let ownTemplate = null;
@@ -95,7 +99,7 @@ export class Prefix {
   static async create() {
     const template = await templatePrefix();
     const root = join(mkdtempSync(join(tmpdir(), 'gloamrift-window-')), 'prefix');
-    cloneTree(template, root);
+    await wineHelper(['clone', template, root]);
     const prefix = new Prefix(root);
     await prefix.start();
     return prefix;
@@ -208,15 +212,8 @@ export class Prefix {
   // -- registry -----------------------------------------------------------------------
 
   // The values of a key as { name: [type, data] }, or null when the key is missing.
-  async regValues(key = UNINSTALL_KEY) {
-    const result = await this.wine('reg', ['query', key]);
-    if (result.code !== 0) return null;
-    const values = {};
-    for (const line of result.stdout.split('\n')) {
-      const match = /^ {4}(.*?) {4}(REG_\w+)(?: {4}(.*))?$/.exec(line.replace(/\r$/, ''));
-      if (match) values[match[1]] = [match[2], match[3] || ''];
-    }
-    return values;
+  regValues(key = UNINSTALL_KEY) {
+    return wineHelper(['reg-values', key], { env: this.env });
   }
 
   async reg(...args) {
@@ -231,11 +228,13 @@ export class Prefix {
   }
 
   logLines() {
+    let path;
     try {
-      return readFileSync(this.logPath, 'utf8').split('\n').slice(0, -1);
+      path = this.logPath;
     } catch {
-      return [];
+      return []; // the prefix is gone
     }
+    return wineHelperSync(['log-lines', path]);
   }
 
   clearLog() {

@@ -1,0 +1,93 @@
+"""Wine prefixes for the tests that run the installer, and what they read back from one.
+
+A prefix ready to run the installer is made once, by tools/standins/wine/prefix.sh, and cloned
+for each use. The clone hard-links the large files that Wine only reads (DLLs, executables, code
+pages, fonts) and copies the rest, so a clone starts in well under a second with a registry and
+profile of its own. Wine writes none of the linked kinds while it runs; it rewrites DLLs in place
+only when it brings a prefix made by another Wine version up to date.
+
+Also a command line, for the Node harness of the window tests (run from the repository's root):
+    python3 -m tests.harness.wine clone TEMPLATE DIR
+    python3 -m tests.harness.wine reg-values KEY     JSON {name: [type, data]} or null; WINEPREFIX
+                                                     names the prefix
+    python3 -m tests.harness.wine log-lines FILE     JSON list of the setup log's lines
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+SHARED_SUFFIXES = {".dll", ".exe", ".drv", ".sys", ".nls", ".ocx", ".cpl", ".acm", ".ax", ".tlb", ".mui",
+                   ".ttf", ".ttc", ".fon", ".msstyles", ".com"}
+
+# A value line of `reg query`: four spaces, the name, four spaces, the type and, unless the data is
+# empty, four spaces and the data.
+_REG_VALUE = re.compile(r"^    (.*?)    (REG_\w+)(?:    (.*))?$")
+
+
+def clone(template, target):
+    """Copies the prefix template to target (new or empty), hard-linking the kinds of file that
+    Wine only reads and keeping symbolic links (the drive letters) as they are."""
+    target = Path(target)
+    target.mkdir(parents=True, exist_ok=True)
+    # A hard link cannot cross file systems.
+    linkable = os.stat(template).st_dev == os.stat(target).st_dev
+
+    def copy(source, destination):
+        if linkable and Path(source).suffix.lower() in SHARED_SUFFIXES:
+            os.link(source, destination)
+        else:
+            shutil.copy2(source, destination)
+
+    shutil.copytree(template, target, symlinks=True, copy_function=copy, dirs_exist_ok=True)
+
+
+def reg_values(key, env=None, timeout=120):
+    """The values of a registry key as {name: (type, data)} in the order `reg query` lists them,
+    or None when the key is missing. env gives WINEPREFIX. `reg query` shows a character outside
+    ASCII as "?"."""
+    result = subprocess.run(["wine", "reg", "query", key], env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, timeout=timeout)
+    if result.returncode != 0:
+        return None
+    values = {}
+    for line in result.stdout.decode("utf-8", "replace").split("\n"):
+        match = _REG_VALUE.match(line.removesuffix("\r"))
+        if match:
+            values[match.group(1)] = (match.group(2), match.group(3) or "")
+    return values
+
+
+def log_text(path, errors="strict"):
+    """The setup log as text, "" while there is none. The installer writes UTF-8; errors is
+    bytes.decode's handling of anything else."""
+    try:
+        return Path(path).read_bytes().decode("utf-8", errors)
+    except FileNotFoundError:
+        return ""
+
+
+def log_lines(path, errors="strict"):
+    """The log's lines; a line whose line feed is not written yet is left out."""
+    return log_text(path, errors).split("\n")[:-1]
+
+
+def main(arguments):
+    command, *rest = arguments
+    if command == "clone":
+        clone(*rest)
+    elif command == "reg-values":
+        print(json.dumps(reg_values(*rest)))
+    elif command == "log-lines":
+        # The window tests read the log while the installer writes to it, and have always seen
+        # a byte that is not UTF-8 as U+FFFD.
+        print(json.dumps(log_lines(*rest, errors="replace")))
+    else:
+        sys.exit(f"wine.py: unknown command {command!r}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
