@@ -6,8 +6,10 @@ SHELL := /bin/bash
 GAME_EXE ?=
 WINDOWS_CACHE := $(if $(GAME_EXE),-DGLOAMRIFT_GAME_EXE=$(abspath $(GAME_EXE)),)
 
-# What a suite builds first; make check builds once, before its suites run beside each other.
+# What a suite makes first: the build, and for a suite under Wine the template prefix too. make
+# check makes them once, before its suites run side by side (with SUITE_BUILD empty).
 SUITE_BUILD ?= build
+SUITE_WINE_TEMPLATE = $(if $(SUITE_BUILD),wine-template)
 
 # T selects tests of one suite by name: a part of the name for GoogleTest and Python suites,
 # a pattern of the name for the Node suites (make check-silent T=NonAscii).
@@ -55,20 +57,39 @@ check-format: deps
 check-build: $(SUITE_BUILD)
 	python3 -m unittest discover -s tests/build -t . -v $(python_selection)
 
-check-platform: $(SUITE_BUILD)
-	xvfb-run -a tests/platform/run.sh $(gtest_selection)
+# One Wine prefix made ready by tools/standins/wine/prefix.sh (wineboot, 15-25 s), which the
+# suites under Wine clone (GLOAMRIFT_WINE_TEMPLATE) instead of each making their own. It is made
+# again when the stand-ins or Wine change: Wine brings a prefix of another version up to date by
+# rewriting its DLLs in place, and a clone's DLLs are hard links into the template. A second make
+# decides, so that it sees the stand-ins that the build has just made.
+WINE_TEMPLATE := build/wine-template
+with_wine_template = GLOAMRIFT_WINE_TEMPLATE=$(CURDIR)/$(WINE_TEMPLATE)
 
-check-silent: $(SUITE_BUILD)
-	xvfb-run -a python3 -m unittest discover -s tests/silent -t . -v $(python_selection)
+.PHONY: wine-template
+wine-template: build
+	@$(MAKE) --no-print-directory $(WINE_TEMPLATE).stamp
+
+$(WINE_TEMPLATE).stamp: tools/standins/wine/prefix.sh $(wildcard tools/standins/wine/*-standin.sh) \
+		out/tools/powershell/powershell.exe out/tools/webview2/EmbeddedBrowserWebView.dll \
+		$(wildcard /usr/share/wine/wine.inf)
+	rm -rf $(WINE_TEMPLATE) $@
+	tools/standins/wine/prefix.sh $(WINE_TEMPLATE)
+	touch $@
+
+check-platform: $(SUITE_WINE_TEMPLATE)
+	$(with_wine_template) xvfb-run -a tests/platform/run.sh $(gtest_selection)
+
+check-silent: $(SUITE_WINE_TEMPLATE)
+	$(with_wine_template) xvfb-run -a python3 -m unittest discover -s tests/silent -t . -v $(python_selection)
 
 check-standins: $(SUITE_BUILD)
 	xvfb-run -a python3 -m unittest discover -s tests/standins -t . -v $(python_selection)
 
-check-release: $(SUITE_BUILD)
-	xvfb-run -a python3 -m unittest discover -s tests/release -t . -v $(python_selection)
+check-release: $(SUITE_WINE_TEMPLATE)
+	$(with_wine_template) xvfb-run -a python3 -m unittest discover -s tests/release -t . -v $(python_selection)
 
-check-window: $(SUITE_BUILD)
-	tests/window/run.sh $(node_selection)
+check-window: $(SUITE_WINE_TEMPLATE)
+	$(with_wine_template) tests/window/run.sh $(node_selection)
 
 check-pages: deps
 	tests/pages/run.sh $(node_selection)
@@ -78,7 +99,7 @@ check-pages: deps
 WINE_SUITES := check-platform check-silent check-standins check-release check-window check-visual
 OTHER_SUITES := check-pages check-build
 
-check: check-format test check-fuzz build
+check: check-format test check-fuzz build wine-template
 	tests/pages/packages.sh
 	tools/dev/suites.sh "$(WINE_SUITES)" "$(OTHER_SUITES)"
 
@@ -94,11 +115,11 @@ screenshots: build
 screenshots-all: build
 	tools/dev/screenshots/screenshots.sh --all-languages
 
-check-visual: $(SUITE_BUILD)
-	tests/visual/check.sh
+check-visual: $(SUITE_WINE_TEMPLATE)
+	$(with_wine_template) tests/visual/check.sh
 
-visual-references: build
-	tests/visual/check.sh --refresh
+visual-references: wine-template
+	$(with_wine_template) tests/visual/check.sh --refresh
 
 # The readers of outside input under libFuzzer, each for a bounded time (tests/fuzz).
 .PHONY: fuzz

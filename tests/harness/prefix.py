@@ -1,8 +1,8 @@
 """Shared pieces of the tests that run the shipped installer under Wine.
 
-Each test class gets a prefix of its own, cloned (tests/harness/wine.py) from one template prefix
-that tools/standins/wine/prefix.sh prepares once per test run, so a class starts from a fresh
-registry and user profile in well under a second.
+Each test class gets a prefix of its own, cloned (tests/harness/wine.py) from the template that
+GLOAMRIFT_WINE_TEMPLATE names, or else from one that this process makes for itself, so a class
+starts from a fresh registry and user profile in well under a second.
 """
 import atexit
 import getpass
@@ -38,11 +38,15 @@ _template = None
 def _template_prefix():
     global _template
     if _template is None:
-        path = Path(tempfile.mkdtemp(prefix="gloamrift-wine-template-"))
-        subprocess.run([str(REPO / "tools/standins/wine/prefix.sh"), str(path)], check=True)
-        atexit.register(_dispose, path)
-        _template = path
+        _template = wine.shared_template() or _own_template()
     return _template
+
+
+def _own_template():
+    path = Path(tempfile.mkdtemp(prefix="gloamrift-wine-template-"))
+    wine.prepare(path)
+    atexit.register(_dispose, path)
+    return path
 
 
 def _dispose(path):

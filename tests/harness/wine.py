@@ -1,12 +1,17 @@
-"""Wine prefixes for the tests that run the installer, and what they read back from one.
+"""Wine prefixes for the tests and tools that run the installer, and what they read back from one.
 
 A prefix ready to run the installer is made once, by tools/standins/wine/prefix.sh, and cloned
-for each use. The clone hard-links the large files that Wine only reads (DLLs, executables, code
-pages, fonts) and copies the rest, so a clone starts in well under a second with a registry and
-profile of its own. Wine writes none of the linked kinds while it runs; it rewrites DLLs in place
-only when it brings a prefix made by another Wine version up to date.
+for each use. When GLOAMRIFT_WINE_TEMPLATE names such a prefix (`make check` makes
+build/wine-template), every clone starts from it; without it, each caller makes its own.
+
+The clone hard-links the large files that Wine only reads (DLLs, executables, code pages, fonts)
+and copies the rest, so a clone starts in well under a second with a registry and profile of its
+own. Wine writes none of the linked kinds while it runs; it rewrites DLLs in place only when it
+brings a prefix made by another Wine version up to date, which is why the Makefile remakes the
+template when Wine changes.
 
 Also a command line, for the Node harness of the window tests (run from the repository's root):
+    python3 -m tests.harness.wine prepare DIR        DIR becomes a ready prefix
     python3 -m tests.harness.wine clone TEMPLATE DIR
     python3 -m tests.harness.wine reg-values KEY     JSON {name: [type, data]} or null; WINEPREFIX
                                                      names the prefix
@@ -20,12 +25,32 @@ import subprocess
 import sys
 from pathlib import Path
 
+REPO = Path(__file__).resolve().parents[2]
+PREFIX_SCRIPT = REPO / "tools" / "standins" / "wine" / "prefix.sh"
+TEMPLATE_VARIABLE = "GLOAMRIFT_WINE_TEMPLATE"
+
 SHARED_SUFFIXES = {".dll", ".exe", ".drv", ".sys", ".nls", ".ocx", ".cpl", ".acm", ".ax", ".tlb", ".mui",
                    ".ttf", ".ttc", ".fon", ".msstyles", ".com"}
 
 # A value line of `reg query`: four spaces, the name, four spaces, the type and, unless the data is
 # empty, four spaces and the data.
 _REG_VALUE = re.compile(r"^    (.*?)    (REG_\w+)(?:    (.*))?$")
+
+
+def shared_template():
+    """The ready prefix that the environment names, or None."""
+    path = os.environ.get(TEMPLATE_VARIABLE)
+    return Path(path) if path else None
+
+
+def prepare(target):
+    """Makes the folder target (new or empty) a prefix ready to run the installer: a clone of
+    the shared template if there is one, else a new prefix from tools/standins/wine/prefix.sh."""
+    template = shared_template()
+    if template:
+        clone(template, target)
+    else:
+        subprocess.run([str(PREFIX_SCRIPT), str(target)], check=True)
 
 
 def clone(template, target):
@@ -77,7 +102,9 @@ def log_lines(path, errors="strict"):
 
 def main(arguments):
     command, *rest = arguments
-    if command == "clone":
+    if command == "prepare":
+        prepare(*rest)
+    elif command == "clone":
         clone(*rest)
     elif command == "reg-values":
         print(json.dumps(reg_values(*rest)))

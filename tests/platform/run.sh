@@ -1,9 +1,9 @@
 #!/bin/bash
-# Runs the mingw-built test program under Wine, in a prefix of its own; arguments go to it
-# (--gtest_filter=PATTERN).
+# Runs the mingw-built test program under Wine, in a prefix of its own (tests/harness/wine.py: a
+# clone of GLOAMRIFT_WINE_TEMPLATE when that names one); arguments go to it (--gtest_filter=PATTERN).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/gloamrift-platform-tests.XXXXXX")
 trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
-"$repo/tools/standins/wine/prefix.sh" "$prefix"
+(cd "$repo" && python3 -m tests.harness.wine prepare "$prefix")
 WINEPREFIX=$prefix WINEDEBUG=-all wine "$repo/out/tests/platform_tests.exe" "$@"

@@ -56,7 +56,8 @@ done
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/gloamrift-screenshots-XXXXXX")
 export WINEPREFIX=$prefix/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
-"$repo/tools/standins/wine/prefix.sh" "$WINEPREFIX" >/dev/null
+# A ready prefix: a clone of GLOAMRIFT_WINE_TEMPLATE when that names one.
+(cd "$repo" && python3 -m tests.harness.wine prepare "$WINEPREFIX" >/dev/null)
 # One Wine server for every run, kept until the end.
 wineserver -p
 # Windows that Wine manages itself close at once on a display without a window manager.
