@@ -70,7 +70,9 @@ def setUpModule():
         if not tool.is_file():
             raise unittest.SkipTest(f"{tool} is missing: build first (make build)")
     prefix = Path(tempfile.mkdtemp(prefix="pwsh-test-", dir="/tmp"))
-    env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    # winemenubuilder off: it would mirror the shortcuts made here into the host's home.
+    env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
     unittest.addModuleCleanup(remove_prefix)
     # A server that stays up saves a restart per run. The prefix's own background programs,
     # started by wineboot, live as long as it and must not hold on to our output pipes.

@@ -10,9 +10,13 @@ prefix=$(realpath -m "$1")
 repo=$(cd "$(dirname "$0")/../../.." && pwd)
 out=${GLOAMRIFT_OUT_DIR:-$repo/out}
 
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml="
+# winemenubuilder is off from the start: it mirrors every shortcut made in the prefix as a menu
+# entry and icons in the host's home (~/.local/share), outside the prefix.
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$prefix"
 wineboot -i >/dev/null 2>&1
+# ...and stays off for every later run in the prefix and its clones.
+wine reg add 'HKCU\Software\Wine\DllOverrides' /v winemenubuilder.exe /t REG_SZ /d '' /f >/dev/null 2>&1
 # A crashing program must end, not wait for someone to close Wine's crash dialog.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 wineserver -w
