@@ -2,12 +2,19 @@
 """Install speed and memory, side by side with two references, in one run.
 
 Times, over several interleaved rounds in one fresh Wine prefix:
-  ours   - the unpaced silent install of the shipped installer (wine Gloamrift-Setup.exe /S /D=...)
+  ours   - the unpaced silent install of the shipped installer (wine Gloamrift-Setup.exe /S /D=...),
+           with Wine's process trace on, which times its PowerShell runs within the same run
   nsis   - a peer installer built with NSIS carrying the same game uncompressed (per user, silent)
   dd     - dd bs=1M conv=fsync of the same bytes on the host, the raw write
-and, from the pipeline's own progress reports (bench/install_phases.exe), the phases of our
-install: the fixed costs (the 0.4 s pause of stopping the game and the PowerShell runs of
-the shortcuts) apart from the install's own work.
+and the rest of ours, each part from runs of its own, which the report adds up to the whole:
+  bare     - a program that does nothing (bench/bare_start.exe): Wine's start and exit of a process
+  refused  - the shipped installer refusing at its first step (/S /D=, exit 2): its start beyond a
+             bare program (the 130 MB image mapped, its DLLs attached, the first log line), one
+             more log line and its exit, with no work between
+  phases   - the pipeline's own progress reports (bench/install_phases.exe): the payload, the
+             uninstaller, the record, and the 0.4 s pause after stopping the game
+What the parts leave of the whole is shown as unexplained. The fixed costs are the PowerShell
+runs (the stand-in's, under Wine) and the pause; the rest is the install's own work.
 
 Targets: our install without its fixed costs at most half the NSIS time; the payload
 write (staging file written, checked and flushed, moved into place) within 1.3 x the dd
@@ -16,6 +23,7 @@ Usage: bench/install.py [ROUNDS]
 """
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -29,17 +37,57 @@ OUT = REPO / "out"
 SETUP = OUT / "Gloamrift-Setup.exe"
 PAYLOAD = OUT / "payload" / "Gloamrift.exe"
 PHASES = OUT / "bench" / "install_phases.exe"
+BARE = OUT / "bench" / "bare_start.exe"
 ROUNDS = int(sys.argv[1]) if len(sys.argv) > 1 else 7
+# Stopping the game, then the Start-menu and desktop folders asked for and a shortcut made in each.
+POWERSHELL_RUNS = 5
 
 
-def timed(command, env=None):
+def timed(command, env=None, expected_code=0):
     """Runs a command; returns (wall seconds, its standard output)."""
     start = time.monotonic()
     result = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     seconds = time.monotonic() - start
-    if result.returncode != 0:
-        sys.exit(f"{command[:2]} failed with {result.returncode}")
+    if result.returncode != expected_code:
+        sys.exit(f"{command[:2]} ended with {result.returncode}, not {expected_code}")
     return seconds, result.stdout
+
+
+def powershell_runs(trace):
+    """The PowerShell runs of an install, in order, from Wine's +timestamp,+process trace: each from
+    the line of the thread that starts powershell.exe (CreateProcessInternalW) to that thread's next
+    ProcessBasicInformation query (GetExitCodeProcess, once PowerShell has ended). Seconds."""
+    installer, runs = None, []
+    for line in trace.splitlines():
+        match = re.match(r"(\d+\.\d+):([0-9a-f]+):trace:process:(.*)", line)
+        if not match:
+            continue
+        seconds, thread, text = float(match[1]), match[2], match[3]
+        starts_powershell = text.startswith("CreateProcessInternalW app") and "powershell.exe" in text
+        if installer is None and starts_powershell:
+            installer = thread  # the installer's: PowerShell starts only conhost.exe and winemenubuilder.exe
+        if thread != installer:
+            continue
+        if starts_powershell:
+            runs.append([seconds, None])
+        elif runs and runs[-1][1] is None and re.match(r"NtQueryInformationProcess \(0x[0-9a-f]+,0x00000000,", text):
+            runs[-1][1] = seconds
+    if len(runs) != POWERSHELL_RUNS or any(end is None for _, end in runs):
+        sys.exit(f"Wine's trace of the install shows {len(runs)} PowerShell runs, not {POWERSHELL_RUNS} that ended")
+    return [end - start for start, end in runs]
+
+
+def traced_install(env, trace_file):
+    """Times the silent install of the shipped installer with Wine's process trace on (a few hundred
+    lines); returns (wall seconds, the seconds of its PowerShell runs)."""
+    start = time.monotonic()
+    with open(trace_file, "w") as trace:
+        result = subprocess.run(["wine", str(SETUP), "/S", r"/D=C:\bench\ours"], stdout=subprocess.DEVNULL,
+                                stderr=trace, env=dict(env, WINEDEBUG="+timestamp,+process"))
+    seconds = time.monotonic() - start
+    if result.returncode != 0:
+        sys.exit(f"the install ended with {result.returncode}")
+    return seconds, powershell_runs(Path(trace_file).read_text(errors="replace"))
 
 
 def peak_rss_mib(command, env):
@@ -47,6 +95,11 @@ def peak_rss_mib(command, env):
     result = subprocess.run(["/usr/bin/time", "-f", "%M", *command], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True)
     return int(result.stderr.strip().splitlines()[-1]) / 1024
+
+
+def row(indent, label, seconds, note=""):
+    """Prints one line of the report's table, its figure in a column of its own."""
+    print(f"{' ' * indent}{label:<{44 - indent}}{seconds:6.3f}   {note}".rstrip())
 
 
 def main():
@@ -67,25 +120,23 @@ def main():
                 shutil.rmtree(entry) if entry.is_dir() else entry.unlink()
             subprocess.run(["sync"])
 
-        runs = {"ours": [], "nsis": [], "dd": [], "phases": []}
+        runs = {name: [] for name in ("ours", "stop_game", "shortcuts", "nsis", "dd", "bare", "refused", "phases")}
         for round_ in range(ROUNDS + 1):  # the first round warms the caches and is dropped
             clean()
-            seconds, _ = timed(["wine", str(SETUP), "/S", rf"/D=C:\bench\ours"], env)
-            ours = seconds
+            whole, powershell = traced_install(env, work / "trace.txt")
+            measured = {"ours": whole, "stop_game": powershell[0], "shortcuts": sum(powershell[1:])}
             clean()
-            seconds, _ = timed(["wine", str(peer), "/S", rf"/D=C:\bench\nsis"], env)
-            nsis = seconds
+            measured["nsis"] = timed(["wine", str(peer), "/S", rf"/D=C:\bench\nsis"], env)[0]
             clean()
-            seconds, _ = timed(["dd", f"if={PAYLOAD}", f"of={drive / 'bench' / 'dd.bin'}", "bs=1M", "conv=fsync",
-                                "status=none"])
-            dd = seconds
+            measured["dd"] = timed(["dd", f"if={PAYLOAD}", f"of={drive / 'bench' / 'dd.bin'}", "bs=1M", "conv=fsync",
+                                    "status=none"])[0]
             clean()
-            _, output = timed(["wine", str(PHASES), r"C:\bench\phases"], env)
+            measured["bare"] = timed(["wine", str(BARE)], env)[0]
+            measured["refused"] = timed(["wine", str(SETUP), "/S", "/D="], env, expected_code=2)[0]
+            measured["phases"] = json.loads(timed(["wine", str(PHASES), r"C:\bench\phases"], env)[1])
             if round_:
-                runs["ours"].append(ours)
-                runs["nsis"].append(nsis)
-                runs["dd"].append(dd)
-                runs["phases"].append(json.loads(output))
+                for name, value in measured.items():
+                    runs[name].append(value)
         clean()
         memory = {
             "ours": peak_rss_mib(["wine", str(SETUP), "/S", r"/D=C:\bench\ours"], env),
@@ -97,18 +148,31 @@ def main():
 
     median = statistics.median
     phase = {name: median(p[name] for p in runs["phases"]) for name in runs["phases"][0]}
-    fixed = phase["stop_game"] + phase["shortcuts"]
-    ours_own = median(runs["ours"]) - fixed
+    whole, bare = median(runs["ours"]), median(runs["bare"])
+    # Taken round by round: the two runs of a round meet the same load from other work.
+    start_beyond_bare = median(refused - bare for refused, bare in zip(runs["refused"], runs["bare"]))
+    # Taken run by run: the fixed costs of an install are those of the same run.
+    ours_own = median(ours - stop - shortcuts for ours, stop, shortcuts in
+                      zip(runs["ours"], runs["stop_game"], runs["shortcuts"])) - phase["pause"]
+    # The parts of the whole, in the order the run meets them.
+    parts = [
+        ("Wine: a bare program, start and exit", bare, ""),
+        ("installer start and exit beyond it", start_beyond_bare, "(/S /D= refused at once)"),
+        ("fixed: stopping the game", median(runs["stop_game"]), "(PowerShell run)"),
+        ("fixed: pause after stopping", phase["pause"], "(0.4 s, whether or not a game ran)"),
+        ("payload written + flushed", phase["payload"], ""),
+        ("uninstaller copy", phase["uninstaller"], ""),
+        ("fixed: shortcuts", median(runs["shortcuts"]), "(PowerShell runs)"),
+        ("record", phase["record"], ""),
+    ]
     print(f"rounds: {ROUNDS} (medians, seconds)")
-    print(f"  dd bs=1M conv=fsync           {median(runs['dd']):.3f}")
-    print(f"  NSIS peer installer           {median(runs['nsis']):.3f}")
-    print(f"  ours, whole silent install    {median(runs['ours']):.3f}")
-    print(f"    fixed: stopping the game    {phase['stop_game']:.3f}   (0.4 s pause + PowerShell)")
-    print(f"    fixed: shortcuts            {phase['shortcuts']:.3f}   (PowerShell runs)")
-    print(f"    payload written + flushed   {phase['payload']:.3f}")
-    print(f"    uninstaller copy            {phase['uninstaller']:.3f}")
-    print(f"    record                      {phase['record']:.3f}")
-    print(f"  ours without the fixed costs  {ours_own:.3f}")
+    row(2, "dd bs=1M conv=fsync", median(runs["dd"]))
+    row(2, "NSIS peer installer", median(runs["nsis"]))
+    row(2, "ours, whole silent install", whole)
+    for label, seconds, note in parts:
+        row(4, label, seconds, note)
+    row(4, "unexplained", whole - sum(seconds for _, seconds, _ in parts), "(the whole less the parts above)")
+    row(2, "ours without the fixed costs", ours_own, "(run by run)")
     print(f"peak memory (MiB): ours {memory['ours']:.0f}, NSIS {memory['nsis']:.0f}")
     print(f"ratio ours (own work) / NSIS:   {ours_own / median(runs['nsis']):.2f}   (target <= 0.50)")
     print(f"ratio payload write / dd:       {phase['payload'] / median(runs['dd']):.2f}   (target <= 1.30)")

@@ -1,7 +1,8 @@
-// Times the phases of one unpaced install, from the pipeline's own progress reports:
-// stopping the game (2 -> 8), writing and flushing the game and moving it into place
-// (8 -> 82), copying the uninstaller (82 -> 86), the shortcuts (86 -> 94) and the record
-// (94 -> 100). Prints one JSON object. Usage: install_phases.exe FOLDER
+// Times the phases of one unpaced install that are its own work, from the pipeline's own
+// progress reports: writing and flushing the game and moving it into place (8 -> 82), copying
+// the uninstaller (82 -> 86) and the record (94 -> 100); and the pause after stopping the game,
+// the time the run spent asleep on its clock in 2 -> 8. Prints one JSON object.
+// Usage: install_phases.exe FOLDER
 #include <windows.h>
 
 #include <chrono>
@@ -11,28 +12,53 @@
 
 #include "engine/install_game.h"
 
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+// The system's clock, counting the time spent asleep on it.
+class SleepCountingClock final : public gloamrift::Clock {
+public:
+    TimePoint now() override { return gloamrift::monotonic_clock().now(); }
+
+    void sleep_until(TimePoint target) override {
+        const TimePoint start = now();
+        gloamrift::monotonic_clock().sleep_until(target);
+        asleep_ += now() - start;
+    }
+
+    double asleep() const { return Seconds(asleep_).count(); }
+
+private:
+    std::chrono::steady_clock::duration asleep_{};
+};
+
+struct Moment {
+    double elapsed;  // seconds since the start
+    double asleep;   // seconds asleep on the clock since the start
+};
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
         std::fputs("usage: install_phases.exe FOLDER\n", stderr);
         return 2;
     }
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    std::map<double, double> seconds_at;  // percentage -> seconds since the start
+    SleepCountingClock clock;
+    const auto start = clock.now();
+    std::map<double, Moment> at;  // percentage -> when it was reported
     const auto status = gloamrift::install_game(
-        argv[1], {.desktop = true, .startmenu = true}, gloamrift::Pacing::kUnpaced, gloamrift::monotonic_clock(),
+        argv[1], {.desktop = true, .startmenu = true}, gloamrift::Pacing::kUnpaced, clock,
         [&](double percentage, std::string_view) {
-            seconds_at.emplace(percentage, std::chrono::duration<double>(Clock::now() - start).count());
+            at.emplace(percentage, Moment{Seconds(clock.now() - start).count(), clock.asleep()});
         });
-    const double end = std::chrono::duration<double>(Clock::now() - start).count();
     if (!status.ok()) {
         std::fprintf(stderr, "%s\n", status.message().c_str());
         return 1;
     }
-    std::printf(
-        "{\"stop_game\": %.4f, \"payload\": %.4f, \"uninstaller\": %.4f, \"shortcuts\": %.4f, "
-        "\"record\": %.4f, \"total\": %.4f}\n",
-        seconds_at[8] - seconds_at[2], seconds_at[82] - seconds_at[8], seconds_at[86] - seconds_at[82],
-        seconds_at[94] - seconds_at[86], seconds_at[100] - seconds_at[94], end);
+    const auto span = [&](double from, double to) { return at[to].elapsed - at[from].elapsed; };
+    std::printf("{\"pause\": %.4f, \"payload\": %.4f, \"uninstaller\": %.4f, \"record\": %.4f}\n",
+                at[8].asleep - at[2].asleep, span(8, 82), span(82, 86), span(94, 100));
     return 0;
 }
