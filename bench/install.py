@@ -13,6 +13,7 @@ and the rest of ours, each part from runs of its own, which the report adds up t
              more log line and its exit, with no work between
   phases   - the pipeline's own progress reports (bench/install_phases.exe): the payload, the
              uninstaller, the record, and the 0.4 s pause after stopping the game
+Each timed run starts with the prefix at rest: no desktop or menu builder left from the run before.
 What the parts leave of the whole is shown as unexplained. The fixed costs are the PowerShell
 runs (the stand-in's, under Wine) and the pause; the rest is the install's own work.
 
@@ -90,6 +91,29 @@ def traced_install(env, trace_file):
     return seconds, powershell_runs(Path(trace_file).read_text(errors="replace"))
 
 
+def desktop_running(prefix):
+    """Whether the prefix's desktop (explorer.exe) or menu builder (winemenubuilder.exe) runs."""
+    programs = (b"\\explorer.exe", b"\\winemenubuilder.exe")
+    marker = f"WINEPREFIX={prefix}".encode()
+    for entry in Path("/proc").iterdir():
+        try:
+            program = (entry / "cmdline").read_bytes().split(b"\0")[0]
+            if program.endswith(programs) and marker in (entry / "environ").read_bytes().split(b"\0"):
+                return True
+        except (OSError, ValueError):
+            continue  # ended meanwhile, or not a process
+    return False
+
+
+def wait_for_desktop_to_close(prefix):
+    """Making a shortcut starts Wine's desktop and menu builder; the desktop stays about a second
+    after the last program has left, and while it runs, starting and exiting, a program started in
+    the prefix starts several hundredths of a second slower. So every timed run starts with the
+    prefix at rest, as a single install does."""
+    while desktop_running(prefix):
+        time.sleep(0.05)
+
+
 def peak_rss_mib(command, env):
     """Peak resident memory of a command, from GNU time (the largest process of its tree)."""
     result = subprocess.run(["/usr/bin/time", "-f", "%M", *command], env=env, stdout=subprocess.DEVNULL,
@@ -116,9 +140,11 @@ def main():
         subprocess.run(["wineserver", "-p"], env=env)  # keep the server up between runs
 
         def clean():
+            """Empties the bench folder, writes back what is cached, and waits for the prefix to settle."""
             for entry in (drive / "bench").iterdir():
                 shutil.rmtree(entry) if entry.is_dir() else entry.unlink()
             subprocess.run(["sync"])
+            wait_for_desktop_to_close(prefix)
 
         runs = {name: [] for name in ("ours", "stop_game", "shortcuts", "nsis", "dd", "bare", "refused", "phases")}
         for round_ in range(ROUNDS + 1):  # the first round warms the caches and is dropped
@@ -132,7 +158,9 @@ def main():
                                     "status=none"])[0]
             clean()
             measured["bare"] = timed(["wine", str(BARE)], env)[0]
+            clean()
             measured["refused"] = timed(["wine", str(SETUP), "/S", "/D="], env, expected_code=2)[0]
+            clean()
             measured["phases"] = json.loads(timed(["wine", str(PHASES), r"C:\bench\phases"], env)[1])
             if round_:
                 for name, value in measured.items():
