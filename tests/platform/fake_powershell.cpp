@@ -52,8 +52,10 @@ int run(const ArgList& args) {
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
         wchar_t self[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring command =
-            L"\"" + std::wstring(self) + L"\" -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command sleep";
+        // The same fixed arguments and UTF-8 statement as any run, or the sleeper refuses at once.
+        std::wstring command = L"\"" + std::wstring(self) +
+                               L"\" -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command "
+                               L"[Console]::OutputEncoding=[Text.UTF8Encoding]::new($false);sleep";
         PROCESS_INFORMATION info{};
         if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
                             &startup, &info)) {
