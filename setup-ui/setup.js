@@ -33,7 +33,7 @@
 
   // The catalogue in use: its language tag, the page's texts by key, and the engine's stage
   // labels (English, as the engine sends them) with what to show for each.
-  const T = { lang: 'en', texts: {}, stages: {} };
+  const T = { lang: 'en', dir: 'ltr', texts: {}, stages: {} };
   // A tag the host names becomes a file name: nothing but letters, digits and hyphens.
   const TAG = /^[A-Za-z]{2,3}(-[A-Za-z0-9]{1,8})*$/;
 
@@ -50,30 +50,54 @@
     const wanted = typeof tag === 'string' && tag !== 'en' && TAG.test(tag);
     const chosen = wanted ? await catalogue(tag).catch(() => null) : null;
     T.lang = chosen ? tag : 'en';
+    T.dir = writingDirection(T.lang);
     T.texts = { ...english.texts, ...(chosen ? chosen.texts : {}) };
     T.stages = { ...english.stages, ...(chosen ? chosen.stages : {}) };
   }
+
+  // The direction the language is written in, as the browser's locale data has it.
+  function writingDirection(tag) {
+    try {
+      const locale = new Intl.Locale(tag);
+      const info = typeof locale.getTextInfo === 'function' ? locale.getTextInfo() : locale.textInfo;
+      return info && info.direction === 'rtl' ? 'rtl' : 'ltr';
+    } catch {
+      return 'ltr';
+    }
+  }
+
+  // A filled-in value (a version, a folder, a number) is isolated in right-to-left text, so
+  // that it reads in its own direction and its neutral characters do not move around it.
+  const FIRST_STRONG_ISOLATE = '\u2068';
+  const POP_ISOLATE = '\u2069';
 
   // The text for a key, its {placeholders} filled from fields.
   function tr(key, fields = {}) {
     const text = T.texts[key];
     if (typeof text !== 'string') return key;
-    return text.replace(/\{(\w+)\}/g, (whole, name) => (name in fields ? String(fields[name]) : whole));
+    const isolate = (value) => (T.dir === 'rtl' ? FIRST_STRONG_ISOLATE + value + POP_ISOLATE : value);
+    return text.replace(/\{(\w+)\}/g, (whole, name) => (name in fields ? isolate(String(fields[name])) : whole));
   }
 
   // Numbers as the language writes them (a decimal comma, a space before the per cent sign).
-  const number = (value) => new Intl.NumberFormat(T.lang, { maximumFractionDigits: 20, useGrouping: false })
+  // Arabic Windows shows the digits of Arabic text as Arabic-Indic ones (٣٨٪), whatever the
+  // browser's own default for the bare language tag.
+  const NUMBERING = { ar: 'arab' };
+  const numberLocale = () => (NUMBERING[T.lang] ? `${T.lang}-u-nu-${NUMBERING[T.lang]}` : T.lang);
+  const number = (value) => new Intl.NumberFormat(numberLocale(), { maximumFractionDigits: 20, useGrouping: false })
     .format(value);
-  const percent = (value) => new Intl.NumberFormat(T.lang, { style: 'percent', maximumFractionDigits: 0 })
+  const percent = (value) => new Intl.NumberFormat(numberLocale(), { style: 'percent', maximumFractionDigits: 0 })
     .format(value / 100);
 
   // An engine stage label in the page's language; one the catalogue does not know shows as sent.
   const stageText = (label) => (Object.prototype.hasOwnProperty.call(T.stages, label) ? T.stages[label] : label);
 
   // Every element marked data-t gets its text, data-t-label its accessible name; the document
-  // gets the language, so that a screen reader speaks it with the right voice.
+  // gets the language, so that a screen reader speaks it with the right voice, and its
+  // direction, which mirrors the whole window for a right-to-left language.
   function applyTexts() {
     document.documentElement.lang = T.lang;
+    document.documentElement.dir = T.dir;
     document.title = tr('setup_title');
     for (const el of $$('[data-t]')) el.textContent = tr(el.dataset.t);
     for (const el of $$('[data-t-label]')) el.setAttribute('aria-label', tr(el.dataset.tLabel));
@@ -184,7 +208,7 @@
 
   function flourish() {
     const rect = $('.bar').getBoundingClientRect();
-    const x = rect.right;
+    const x = T.dir === 'rtl' ? rect.left : rect.right;
     const y = rect.top + rect.height / 2;
     S.burst(x, y, 30, 4.5);
     for (let n = 1; n < 6; n++) setTimeout(() => S.burst(x, y, 30, 4.5), n * 70);
@@ -383,13 +407,16 @@
   }
 
   function burst(x, y, n, spread = 2.4) {
+    // Sparks drift back along the bar, the way it came: to the left, or to the right where
+    // the bar fills from the right.
+    const drift = T.dir === 'rtl' ? 1.2 : -1.2;
     for (let k = 0; k < n; k++) {
       const t = TAU * Math.random();
       const s = 0.5 + Math.random() * spread;
       sparks.push({
         x,
         y,
-        vx: s * Math.cos(t) - 1.2,
+        vx: s * Math.cos(t) + drift,
         vy: s * Math.sin(t) - 0.4,
         life: 1,
         d: 0.012 + 0.02 * Math.random(),

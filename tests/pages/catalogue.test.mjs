@@ -10,7 +10,7 @@ import { pseudoCatalogue, REPO } from './chromium.mjs';
 const LANG_DIR = join(REPO, 'setup-ui/lang');
 
 // The languages the installer ships, with English as the source of every other.
-const SHIPPED = ['en', 'de', 'fr', 'es-ES', 'it', 'pt-BR', 'pl', 'ru', 'tr', 'ja', 'ko', 'zh-CN', 'zh-TW'];
+const SHIPPED = ['en', 'de', 'fr', 'es-ES', 'it', 'pt-BR', 'pl', 'ru', 'tr', 'ja', 'ko', 'zh-CN', 'zh-TW', 'ar'];
 
 // Texts that are rightly the same as English: the key, and the languages where that holds.
 const SAME_AS_ENGLISH = {
@@ -34,6 +34,8 @@ const TYPOGRAPHY = {
   'zh-TW': [[new RegExp(`${CJK}[,.!?:;()]`), 'half-width punctuation after Chinese'], [/["“”']/, 'other quotes than 「…」']],
 };
 for (const tag of ['es-ES', 'it', 'pt-BR', 'tr', 'ko']) TYPOGRAPHY[tag] = [[/["']/, 'straight quotes or apostrophe']];
+TYPOGRAPHY.ar = [[/[\u0600-\u06ff]\s*[,;?]/, 'a Latin comma, semicolon or question mark after Arabic (، ؛ ؟)'],
+  [/["“”']/, 'other quotes than «…»'], [/\{size\} /, 'a plain space between the size and its unit (U+00A0)']];
 
 // The progress labels the engine sends, as its sources spell them.
 function engineLabels() {

@@ -11,8 +11,8 @@ namespace gloamrift {
 namespace {
 
 // The installer's languages, as the build lists them from the catalogues.
-constexpr std::string_view kAvailable[] = {"de", "en",    "es-ES",    "fr", "it", "ja",    "ko",
-                                           "pl", "pt-BR", "qps-ploc", "ru", "tr", "zh-CN", "zh-TW"};
+constexpr std::string_view kAvailable[] = {"ar", "de",    "en",       "es-ES", "fr", "it",    "ja",   "ko",
+                                           "pl", "pt-BR", "qps-ploc", "ru",    "tr", "zh-CN", "zh-TW"};
 
 TEST(LanguageChoice, PreferredDisplayLanguagesToTheLanguageShown) {
     struct Case {
@@ -35,6 +35,14 @@ TEST(LanguageChoice, PreferredDisplayLanguagesToTheLanguageShown) {
         {{"tr-TR"}, "tr"},
         {{"pl-PL"}, "pl"},
         {{"it-CH"}, "it"},
+        // Arabic in any region, and the bare language.
+        {{"ar-SA"}, "ar"},
+        {{"ar-EG"}, "ar"},
+        {{"ar-MA"}, "ar"},
+        {{"ar-AE", "en-US"}, "ar"},
+        {{"ar"}, "ar"},
+        {{"AR_sa"}, "ar"},
+        {{"nl-NL", "ar-DZ"}, "ar"},
         // A language the installer does not speak gives way to the next preference...
         {{"nl-NL", "fr-FR"}, "fr"},
         {{"uk-UA", "ru-RU", "en-US"}, "ru"},
@@ -85,6 +93,8 @@ TEST(LanguageChoice, RequestedLanguageOverridesTheDisplayLanguages) {
         {"zh-HK", "zh-TW"},
         {"de-CH", "de"},
         {"qps-ploc", "qps-ploc"},
+        {"ar", "ar"},
+        {"ar-EG", "ar"},
         {"EN", "en"},
         // Not served, empty, or no tag at all: the display languages decide.
         {"nl", "ja"},

@@ -1,5 +1,5 @@
 // The language of the shipped installer under Wine, which takes the Windows display language
-// from the environment's locale: German and Japanese users get their pages (the document's
+// from the environment's locale: German, Japanese and Arabic users get their pages (the document's
 // language, its texts, the window's title and the web view's own language), --lang= overrides
 // the display language, and the notice for a missing runtime speaks the same language.
 import { test } from 'node:test';
@@ -16,14 +16,18 @@ const catalogue = (tag) => JSON.parse(readFileSync(join(REPO, 'setup-ui/lang', `
 // of its own, which glibc (and so Wine) reads through LOCPATH.
 const locales = mkdtempSync(join(tmpdir(), 'gloamrift-locales-'));
 process.on('exit', () => rmSync(locales, { recursive: true, force: true }));
-for (const [source, name] of [['de_DE', 'de_DE.UTF-8'], ['ja_JP', 'ja_JP.UTF-8']]) {
+for (const [source, name] of [['de_DE', 'de_DE.UTF-8'], ['ja_JP', 'ja_JP.UTF-8'], ['ar_EG', 'ar_EG.UTF-8']]) {
   execFileSync('localedef', ['-i', source, '-f', 'UTF-8', join(locales, name)]);
 }
 const displayLanguage = (locale) => ({ LOCPATH: locales, LANG: locale, LC_ALL: locale });
 
+const WS_EX_RTLREADING = 0x2000;
+const WS_EX_LAYOUTRTL = 0x400000;
+
 const CASES = [
   { locale: 'de_DE.UTF-8', args: [], lang: 'de' },
   { locale: 'ja_JP.UTF-8', args: [], lang: 'ja' },
+  { locale: 'ar_EG.UTF-8', args: [], lang: 'ar' },
   { locale: 'ja_JP.UTF-8', args: ['--lang=de'], lang: 'de' },
   { locale: 'de_DE.UTF-8', args: ['--lang=zh-TW'], lang: 'zh-TW' },
 ];
@@ -48,6 +52,8 @@ for (const { locale, args, lang } of CASES) {
       steps: [texts.step_welcome, texts.step_license, texts.step_dest, texts.step_progress, texts.step_done],
     });
     assert.equal(prefix.standinLog('create_environment')[0].language, lang);
+    const info = await windowInfo(prefix, texts.setup_title);
+    assert.equal(info.exstyle & WS_EX_RTLREADING, lang === 'ar' ? WS_EX_RTLREADING : 0, `exstyle ${info.exstyle.toString(16)}`);
   }));
 }
 
@@ -60,6 +66,45 @@ test('without the runtime, the notice speaks the display language', () => withPr
   writeFileSync(join(bin, 'xdg-open'), '#!/bin/sh\n');
   chmodSync(join(bin, 'xdg-open'), 0o755);
   const setup = prefix.setup([], { env: { ...displayLanguage('ja_JP.UTF-8'), PATH: `${bin}:${process.env.PATH}` } });
+  const notice = await waitForWindow(texts.setup_title);
+  const info = await windowInfo(prefix, texts.setup_title);
+  assert.ok(info.texts.includes(texts.runtime_missing), JSON.stringify(info.texts));
+  await pressKeys(notice, 'Return');
+  assert.equal((await setup.ended()).code, 0);
+}));
+
+// Arabic, by the switch: the page mirrored, the title right to left. The window itself is not
+// mirrored (WS_EX_LAYOUTRTL): the page mirrors itself, and a mirrored parent would turn the
+// web view's picture over.
+test('--lang=ar: the pages right to left, the title read right to left, the window not mirrored', () => withPrefix(async (prefix) => {
+  const texts = catalogue('ar');
+  prefix.setup(['--lang=ar'], { env: displayLanguage('de_DE.UTF-8') });
+  await waitForWindow(texts.setup_title);
+  const pages = await SetupPages.connect(prefix);
+  await pages.onPage('welcome');
+  const shown = await pages.page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    dir: document.documentElement.dir,
+    title: document.title,
+    heading: document.querySelector('#w-h').textContent,
+  }));
+  assert.deepEqual(shown, { lang: 'ar', dir: 'rtl', title: texts.setup_title, heading: texts.welcome_heading });
+  const info = await windowInfo(prefix, texts.setup_title);
+  assert.equal(info.exstyle & WS_EX_RTLREADING, WS_EX_RTLREADING, `exstyle ${info.exstyle.toString(16)}`);
+  assert.equal(info.exstyle & WS_EX_LAYOUTRTL, 0, `exstyle ${info.exstyle.toString(16)}`);
+  assert.equal(prefix.standinLog('create_environment')[0].language, 'ar');
+}));
+
+// The notice asks for right-to-left reading (MB_RTLREADING, MB_RIGHT); Wine's message box
+// ignores both, so only its Arabic text shows here.
+test('--lang=ar without the runtime: the notice in Arabic', () => withPrefix(async (prefix) => {
+  await prefix.reg('delete', RUNTIME_KEY, '/v', 'EBWebView', '/f', '/reg:32');
+  const texts = catalogue('ar');
+  const bin = join(prefix.root, '..', 'bin');
+  mkdirSync(bin);
+  writeFileSync(join(bin, 'xdg-open'), '#!/bin/sh\n');
+  chmodSync(join(bin, 'xdg-open'), 0o755);
+  const setup = prefix.setup(['--lang=ar'], { env: { PATH: `${bin}:${process.env.PATH}` } });
   const notice = await waitForWindow(texts.setup_title);
   const info = await windowInfo(prefix, texts.setup_title);
   assert.ok(info.texts.includes(texts.runtime_missing), JSON.stringify(info.texts));

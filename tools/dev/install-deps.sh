@@ -17,7 +17,7 @@ test_packages="
   nsis time clang-format
   osslsigncode openssl python3-yaml
   clang libclang-rt-dev
-  chromium fonts-noto-cjk
+  chromium fonts-noto-cjk fonts-noto-ui-core
   imagemagick
 "
 

@@ -59,7 +59,7 @@ Status build_setup_window(SetupWindow& window, WebViewHost& host, CommandBridge&
         log_line("debug args: " + to_utf8(*options.extra));
     }
     log_line("building window");
-    Status built = window.create(title);
+    Status built = window.create(title, reads_right_to_left(language));
     if (built.ok()) built = host.create(options, [&bridge](PageCall call) { bridge.dispatch(std::move(call)); });
     // Closed by the user while the web view was being made: neither built nor failed; the run
     // loop ends at once with the close's exit code.

@@ -8,6 +8,7 @@
 #include "core/product/folders.h"
 #include "core/process/process_runner.h"
 #include "shell/native_texts.h"
+#include "shell/ui_language.h"
 
 namespace gloamrift {
 namespace {
@@ -18,8 +19,10 @@ constexpr std::string_view kRuntimeDownloadPage = "https://go.microsoft.com/fwli
 
 void tell_runtime_missing(std::string_view language) {
     const NativeTexts& texts = native_texts(language);
+    // A right-to-left language reads so in the title and the message, set against the right.
+    const UINT reading = reads_right_to_left(std::string(language)) ? MB_RTLREADING | MB_RIGHT : 0;
     MessageBoxW(nullptr, std::wstring(texts.runtime_missing).c_str(), std::wstring(texts.setup_title).c_str(),
-                MB_OK | MB_ICONINFORMATION);
+                MB_OK | MB_ICONINFORMATION | reading);
     // The empty argument is the window title that start expects before a quoted target. The
     // system folder as working folder: cmd looks there first for whatever it is to start, and
     // the installer's own working folder is usually a downloads folder. A page that does not

@@ -49,7 +49,7 @@ HICON load_product_icon() {
 
 SetupWindow::SetupWindow() : channel_(std::make_shared<UiChannel>(kRunTask)) {}
 
-Status SetupWindow::create(const std::wstring& title) {
+Status SetupWindow::create(const std::wstring& title, bool right_to_left) {
     become_dpi_aware();
     background_.reset(CreateSolidBrush(kBackground));
     icon_.reset(load_product_icon());
@@ -70,8 +70,11 @@ Status SetupWindow::create(const std::wstring& title) {
     // the visible frame. No WS_THICKFRAME (resizing) and no WS_MAXIMIZEBOX. Created hidden on
     // the primary monitor, then sized at that monitor's scale and, on a screen too small for
     // that size, made as large as the monitor's work area allows, wholly inside it.
+    // A right-to-left window is not mirrored (WS_EX_LAYOUTRTL): the page mirrors itself, and a
+    // mirrored parent would turn the web view's picture over with it. Only its title reads so.
+    const DWORD ex_style = right_to_left ? WS_EX_RTLREADING : 0;
     window_ =
-        CreateWindowExW(0, kWindowClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+        CreateWindowExW(ex_style, kWindowClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                         work_area.left, work_area.top, kWindowWidth, kWindowHeight, nullptr, nullptr, instance, this);
     if (!window_) return Status::failure(last_os_error_text());
     channel_->open(window_);

@@ -31,8 +31,9 @@ public:
     SetupWindow& operator=(const SetupWindow&) = delete;
     ~SetupWindow();
 
-    // Creates and shows the window; fails with the system's error text.
-    Status create(const std::wstring& title);
+    // Creates and shows the window; fails with the system's error text. A `right_to_left`
+    // title reads from right to left wherever the system shows it (the taskbar, Alt+Tab).
+    Status create(const std::wstring& title, bool right_to_left);
 
     HWND handle() const { return window_; }
     RECT client_rect() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/text/wide_text.h"
 #include "shell/language_choice.h"
 #include "shell/native_texts.h"
 
@@ -27,6 +28,15 @@ std::vector<std::string> preferred_ui_languages() {
 
 std::string setup_language(const ArgList& args) {
     return choose_setup_language(arg_value(args, "--lang="), preferred_ui_languages(), available_languages());
+}
+
+bool reads_right_to_left(const std::string& language) {
+    constexpr DWORD kRightToLeft = 1;
+    DWORD layout = 0;
+    // With LOCALE_RETURN_NUMBER the answer is a number, its size counted in characters.
+    const int written = GetLocaleInfoEx(to_wide(language).c_str(), LOCALE_IREADINGLAYOUT | LOCALE_RETURN_NUMBER,
+                                        reinterpret_cast<LPWSTR>(&layout), sizeof layout / sizeof(wchar_t));
+    return written > 0 && layout == kRightToLeft;
 }
 
 }  // namespace gloamrift

@@ -16,4 +16,8 @@ std::vector<std::string> preferred_ui_languages();
 // One of available_languages().
 std::string setup_language(const ArgList& args);
 
+// Whether `language` (a language tag) is read from right to left, as Windows' locale data has
+// it; false for a tag the system does not know.
+bool reads_right_to_left(const std::string& language);
+
 }  // namespace gloamrift
