@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "core/product/installer_file.h"
 #include "engine/install_game.h"
 
 namespace {
@@ -49,8 +50,8 @@ int wmain(int argc, wchar_t** argv) {
     const auto start = clock.now();
     std::map<double, Moment> at;  // percentage -> when it was reported
     const auto status = gloamrift::install_game(
-        argv[1], {.desktop = true, .startmenu = true}, gloamrift::Pacing::kUnpaced, clock,
-        [&](double percentage, std::string_view) {
+        *gloamrift::InstallerFile::open_running(), argv[1], {.desktop = true, .startmenu = true},
+        gloamrift::Pacing::kUnpaced, clock, [&](double percentage, std::string_view) {
             at.emplace(percentage, Moment{Seconds(clock.now() - start).count(), clock.asleep()});
         });
     if (!status.ok()) {

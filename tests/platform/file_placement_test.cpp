@@ -1,6 +1,7 @@
-// Moving a staging file into place in process, under Wine, with another handle holding one of
-// the two files as a scanner does (reading, sharing read only). The clock lets go of that
-// handle at a chosen sleep of the mover, so a hold ends exactly while the mover waits.
+// Staging files in process, under Wine: written, then renamed through their own handle over the
+// old file while another handle holds that one as a scanner does (reading, sharing read only).
+// The clock lets go of that handle at a chosen sleep of the mover, so a hold ends exactly while
+// the mover waits.
 #include "engine/file_placement.h"
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/product/folders.h"
@@ -68,99 +70,107 @@ protected:
         CreateDirectoryW(folder_.c_str(), nullptr);
     }
     void TearDown() override {
-        for (const std::wstring& path : {source(), staging(), target()}) DeleteFileW(path.c_str());
+        for (const std::wstring& path : {staging(), target()}) DeleteFileW(path.c_str());
         RemoveDirectoryW(folder_.c_str());
     }
 
-    std::wstring source() const { return join_path(folder_, L"Setup.exe"); }
     std::wstring staging() const { return join_path(folder_, L"Game.exe.new"); }
     std::wstring target() const { return join_path(folder_, L"Game.exe"); }
+
+    // A staging file that holds `text`.
+    StagingFile staged(const std::string& text) const {
+        Result<StagingFile> created = StagingFile::create(staging());
+        EXPECT_TRUE(created.ok()) << created.message();
+        StagingFile file = std::move(created).take();
+        EXPECT_TRUE(file.write(std::as_bytes(std::span(text))).ok());
+        return file;
+    }
 
     std::wstring folder_;
 };
 
-enum class Held { kStaging, kTarget };
-
 TEST_F(FilePlacement, AHoldThatEndsInTimeIsWaitedForAndALongerOneLeavesTheOldFileWhole) {
     const struct {
         const char* name;
-        Held held;
         std::optional<int> release_at;
         DWORD result;
     } cases[] = {
-        {"the new file held until the first pause", Held::kStaging, 1, ERROR_SUCCESS},
-        {"the new file held until the fourth pause", Held::kStaging, 4, ERROR_SUCCESS},
-        {"the old file held until the second pause", Held::kTarget, 2, ERROR_SUCCESS},
-        {"the new file held past the deadline", Held::kStaging, std::nullopt, ERROR_SHARING_VIOLATION},
-        {"the old file held past the deadline", Held::kTarget, std::nullopt, ERROR_ACCESS_DENIED},
+        {"the old file held until the first pause", 1, ERROR_SUCCESS},
+        {"the old file held until the second pause", 2, ERROR_SUCCESS},
+        {"the old file held until the fourth pause", 4, ERROR_SUCCESS},
+        {"the old file held past the deadline", std::nullopt, ERROR_ACCESS_DENIED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write_text(target(), "old game");
-        write_text(staging(), "new game");
-        unique_hfile held = hold_as_a_scanner(c.held == Held::kStaging ? staging() : target());
+        unique_hfile held = hold_as_a_scanner(target());
         ASSERT_TRUE(held);
         HoldEndingClock clock(held, c.release_at);
-
-        EXPECT_EQ(move_into_place(staging(), target(), clock), c.result);
+        {
+            StagingFile file = staged("new game");
+            EXPECT_EQ(file.place(target(), clock), c.result);
+        }
         held.reset();
         if (c.result == ERROR_SUCCESS) {
             EXPECT_EQ(clock.sleeps(), *c.release_at);
             EXPECT_EQ(read_text(target()), "new game");
-            EXPECT_EQ(read_text(staging()), std::nullopt);
         } else {
             EXPECT_EQ(clock.elapsed(), move_retry::kPatience);
             EXPECT_EQ(read_text(target()), "old game");
-            EXPECT_EQ(read_text(staging()), "new game");
         }
-    }
-}
-
-TEST_F(FilePlacement, AFirstInstallMovesAtOnceAndOtherFailuresAreNotRetried) {
-    unique_hfile none;
-    {
-        write_text(staging(), "new game");
-        HoldEndingClock clock(none, std::nullopt);
-        EXPECT_EQ(move_into_place(staging(), target(), clock), ERROR_SUCCESS);
-        EXPECT_EQ(clock.sleeps(), 0);
-        EXPECT_EQ(read_text(target()), "new game");
-    }
-    {
-        HoldEndingClock clock(none, std::nullopt);
-        EXPECT_EQ(move_into_place(staging(), target(), clock), ERROR_FILE_NOT_FOUND);  // nothing staged
-        EXPECT_EQ(clock.sleeps(), 0);
-        EXPECT_EQ(read_text(target()), "new game");
-    }
-}
-
-TEST_F(FilePlacement, ACopyGoesThroughItsStagingFile) {
-    write_text(source(), "new uninstaller");
-    write_text(target(), "old uninstaller");
-    {
-        unique_hfile held = hold_as_a_scanner(target());
-        HoldEndingClock clock(held, 3);
-        EXPECT_EQ(copy_into_place(source(), staging(), target(), clock), ERROR_SUCCESS);
-        EXPECT_EQ(clock.sleeps(), 3);
-        EXPECT_EQ(read_text(target()), "new uninstaller");
+        // Placed or not, nothing stays under the staging name.
         EXPECT_EQ(read_text(staging()), std::nullopt);
-        EXPECT_EQ(read_text(source()), "new uninstaller");
     }
+}
+
+TEST_F(FilePlacement, NobodyElseCanChangeTheStagingFileBetweenItsWritesAndItsPlace) {
+    write_text(target(), "old game");
+    const std::wstring other = join_path(folder_, L"other");
+    write_text(other, "another game");
     {
-        write_text(target(), "old uninstaller");
-        unique_hfile held = hold_as_a_scanner(target());
-        HoldEndingClock clock(held, std::nullopt);
-        EXPECT_EQ(copy_into_place(source(), staging(), target(), clock), ERROR_ACCESS_DENIED);
-        held.reset();
-        EXPECT_EQ(read_text(target()), "old uninstaller");
-    }
-    {
-        // The copy itself fails (no source): the old file is not touched.
-        DeleteFileW(source().c_str());
         unique_hfile none;
         HoldEndingClock clock(none, std::nullopt);
-        EXPECT_EQ(copy_into_place(source(), staging(), target(), clock), ERROR_FILE_NOT_FOUND);
-        EXPECT_EQ(read_text(target()), "old uninstaller");
+        StagingFile file = staged("checked game");
+        // What a scanner, another program or another user's process would try.
+        EXPECT_FALSE(hold_as_a_scanner(staging()));
+        EXPECT_FALSE(unique_hfile(CreateFileW(staging().c_str(), GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+        EXPECT_FALSE(MoveFileExW(staging().c_str(), join_path(folder_, L"elsewhere").c_str(), 0));
+        EXPECT_FALSE(MoveFileExW(other.c_str(), staging().c_str(), MOVEFILE_REPLACE_EXISTING));
+
+        EXPECT_EQ(file.place(target(), clock), ERROR_SUCCESS);
+        EXPECT_EQ(clock.sleeps(), 0);
+        EXPECT_EQ(GetFileAttributesW(staging().c_str()), INVALID_FILE_ATTRIBUTES);
     }
+    EXPECT_EQ(read_text(target()), "checked game");
+    DeleteFileW(other.c_str());
+}
+
+TEST_F(FilePlacement, AFirstInstallMovesAtOnceAndAFileNotPlacedIsDeleted) {
+    unique_hfile none;
+    {
+        HoldEndingClock clock(none, std::nullopt);
+        StagingFile file = staged("new game");
+        EXPECT_EQ(file.place(target(), clock), ERROR_SUCCESS);
+        EXPECT_EQ(clock.sleeps(), 0);
+    }
+    EXPECT_EQ(read_text(target()), "new game");
+    {
+        // Written in part, then given up: the partial file goes, the placed one stays.
+        StagingFile file = staged("half a ga");
+        EXPECT_NE(GetFileAttributesW(staging().c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+    EXPECT_EQ(read_text(staging()), std::nullopt);
+    EXPECT_EQ(read_text(target()), "new game");
+    {
+        // A failure other than a hold is not retried.
+        HoldEndingClock clock(none, std::nullopt);
+        StagingFile file = staged("new game");
+        EXPECT_EQ(file.place(join_path(join_path(folder_, L"missing"), L"Game.exe"), clock), ERROR_PATH_NOT_FOUND);
+        EXPECT_EQ(clock.sleeps(), 0);
+    }
+    EXPECT_EQ(read_text(staging()), std::nullopt);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/product/folders.h"
+#include "core/product/installer_file.h"
 #include "core/paths/path_join.h"
 #include "engine/install_game.h"
 #include "engine/install_progress.h"
@@ -37,7 +38,7 @@ protected:
 
     std::vector<TimelineEvent> install(Pacing pacing) {
         FakeClock clock;
-        const Status status = install_game(folder_, {}, pacing, clock, clock.sink());
+        const Status status = install_game(*InstallerFile::open_running(), folder_, {}, pacing, clock, clock.sink());
         EXPECT_TRUE(status.ok()) << status.message();
         return clock.timeline();
     }

@@ -81,7 +81,8 @@ int run_loop() {
     }
 }
 
-int run_setup_host(const CommandLine& command_line, const std::string& language) {
+int run_setup_host(const CommandLine& command_line, const std::string& language,
+                   std::shared_ptr<const InstallerFile> installer) {
     // The web view calls back on this thread, which must be a single-threaded apartment.
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         write_standard_error("Gloamrift Setup failed to start: COM could not be initialised\n");
@@ -89,7 +90,7 @@ int run_setup_host(const CommandLine& command_line, const std::string& language)
     }
     SetupWindow window;
     WebViewHost host(window);
-    CommandBridge bridge(window, host, command_line, language);
+    CommandBridge bridge(window, host, command_line, language, std::move(installer));
     PagePreview preview(command_line, window, host);
     host.on_page_load([&preview](PageLoad load) { preview.on_page_load(load); });
     if (const Status built = build_setup_window(window, host, bridge, command_line, language); !built.ok()) {
@@ -112,13 +113,13 @@ int run_setup_host(const CommandLine& command_line, const std::string& language)
 
 }  // namespace
 
-int run_interactive(const CommandLine& command_line) {
+int run_interactive(const CommandLine& command_line, std::shared_ptr<const InstallerFile> installer) {
     const std::string language = setup_language(command_line.args);
     if (!check_web_runtime()) {
         tell_runtime_missing(language);
         return exit_code::kSuccess;
     }
-    return run_setup_host(command_line, language);
+    return run_setup_host(command_line, language, std::move(installer));
 }
 
 }  // namespace gloamrift

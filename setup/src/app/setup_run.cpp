@@ -1,19 +1,24 @@
 #include "app/setup_run.h"
 
+#include <memory>
+
 #include "app/interactive_run.h"
 #include "app/relocation.h"
 #include "app/road.h"
 #include "app/silent_run.h"
 #include "core/product/exit_code.h"
+#include "core/product/installer_file.h"
 #include "core/product/product_info.h"
 #include "core/product/setup_log.h"
 
 namespace gloamrift {
 
 int run_setup(const CommandLine& command_line) {
+    // First: whatever is put at the installer's path from now on is not what this run installs.
+    const std::shared_ptr<const InstallerFile> installer = InstallerFile::open_running();
     log_line(first_log_line(product::kVersion, command_line.args));
     switch (choose_road(command_line)) {
-        case Road::kSilentInstall: return run_silent_install(command_line.args);
+        case Road::kSilentInstall: return run_silent_install(*installer, command_line.args);
         case Road::kSilentUninstall: return run_silent_uninstall(command_line.args);
         case Road::kHandOver:
             if (hand_over_to_temporary_copy(command_line.args)) return exit_code::kSuccess;
@@ -21,7 +26,7 @@ int run_setup(const CommandLine& command_line) {
         case Road::kInteractive: break;
     }
     log_line("opening UI");
-    return run_interactive(command_line);
+    return run_interactive(command_line, installer);
 }
 
 }  // namespace gloamrift

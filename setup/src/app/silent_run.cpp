@@ -21,12 +21,13 @@ std::wstring silent_install_folder(const ArgList& args) {
 
 }  // namespace
 
-int run_silent_install(const ArgList& args) {
+int run_silent_install(const InstallerFile& installer, const ArgList& args) {
     const std::wstring folder = silent_install_folder(args);
     ShortcutChoice shortcuts{.desktop = !has_switch(args, "--no-desktop"), .startmenu = true};
     if (has_switch(args, "/UPDATE")) shortcuts = read_shortcut_choice();
 
-    const Status status = install_game(folder, shortcuts, Pacing::kUnpaced, monotonic_clock(), ignore_progress);
+    const Status status =
+        install_game(installer, folder, shortcuts, Pacing::kUnpaced, monotonic_clock(), ignore_progress);
     if (!status.ok()) {
         log_line(status.message());
         return exit_code::kInstallFailed;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "core/product/args.h"
+#include "core/product/installer_file.h"
 
 namespace gloamrift {
 
 // "/D=" or "--dir=", else the existing installation's folder, else the default folder;
-// shortcuts from the command line or, with "/UPDATE", from the record. Exit code 0 or 2.
-int run_silent_install(const ArgList& args);
+// shortcuts from the command line or, with "/UPDATE", from the record; the files from
+// `installer`. Exit code 0 or 2.
+int run_silent_install(const InstallerFile& installer, const ArgList& args);
 
 // Uninstalls, with "--remove-data" also the saved progress, and schedules the removal of
 // the installation folder. Exit code 0 or 1.

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/process/command_line_quote.h"
@@ -30,39 +31,19 @@
 namespace gloamrift {
 namespace {
 
-// Writes all of `bytes`, repeating the write for what was not yet accepted.
-Status write_all(HANDLE file, std::span<const std::byte> bytes) {
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
-            return Status::failure(last_os_error_text());
-        }
-        if (written == 0) return Status::failure("failed to write whole buffer");
-        bytes = bytes.subspan(written);
-    }
-    return Status::success();
-}
-
 // The failure of an installer whose copy of the game is not what was built (a download cut
-// short, a flipped bit). The staging file is marked for deletion, so it goes when closed.
-Status refuse_damaged_installer(HANDLE staging_file, std::string_view detail) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    // Best effort: a staging file left behind is deleted by the next run.
-    SetFileInformationByHandle(staging_file, FileDispositionInfo, &disposition, sizeof disposition);
+// short, a flipped bit). Its staging file goes when closed, as every unplaced one does.
+Status refuse_damaged_installer(std::string_view detail) {
     return Status::failure("The installer is damaged (" + std::string(detail) +
                            "). Download Gloamrift Setup again; the installed game was not changed.");
 }
 
 // Writes the payload to `staging`, reporting after each chunk, and checks that what was
 // written is the game the build recorded.
-Status write_payload(const std::wstring& folder, const std::wstring& staging, const PipelineRun& run) {
-    Result<PayloadReader> opened = PayloadReader::open();
+Status write_payload(const InstallerFile& installer, StagingFile& staging, const PipelineRun& run) {
+    Result<PayloadReader> opened = PayloadReader::open(installer);
     if (!opened.ok()) return Status::failure("Couldn't read the installer: " + opened.message());
     PayloadReader reader = std::move(opened).take();
-    const unique_hfile file(CreateFileW(staging.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return Status::failure("Couldn't write to " + to_utf8(folder) + ": " + last_os_error_text());
 
     std::vector<std::byte> buffer(install_progress::kChunkSize);
     uint32_t crc = 0;
@@ -70,19 +51,16 @@ Status write_payload(const std::wstring& folder, const std::wstring& staging, co
         payload_size(),
         [&](uint64_t, uint64_t size) {
             const std::span<std::byte> chunk(buffer.data(), size);
-            if (Status status = reader.read(chunk); !status.ok()) {
-                return refuse_damaged_installer(file.get(), status.message());
-            }
+            if (Status status = reader.read(chunk); !status.ok()) return refuse_damaged_installer(status.message());
             crc = crc32c::extend(crc, chunk);
-            if (Status status = write_all(file.get(), chunk); !status.ok()) {
+            if (Status status = staging.write(chunk); !status.ok()) {
                 return Status::failure("Write failed: " + status.message());
             }
             return Status::success();
         },
         run);
     if (!written.ok()) return written;
-    if (crc != payload_checksum()) return refuse_damaged_installer(file.get(), "the game inside it fails its checksum");
-    FlushFileBuffers(file.get());  // best effort: a failed flush does not stop the install
+    if (crc != payload_checksum()) return refuse_damaged_installer("the game inside it fails its checksum");
     return Status::success();
 }
 
@@ -94,27 +72,50 @@ void delete_stray_staging_files(const std::wstring& folder) {
     }
 }
 
-// Writes the payload beside the game, then puts it in the game's place.
-Status place_game(const std::wstring& folder, const std::wstring& game_exe, const PipelineRun& run, Clock& clock) {
-    const std::wstring staging = join_path(folder, product::kStagingName);
-    if (Status status = write_payload(folder, staging, run); !status.ok()) return status;
-    if (const DWORD error = move_into_place(staging, game_exe, clock)) {
+// Writes the payload beside the game, then puts that same file in the game's place.
+Status place_game(const InstallerFile& installer, const std::wstring& folder, const std::wstring& game_exe,
+                  const PipelineRun& run, Clock& clock) {
+    Result<StagingFile> created = StagingFile::create(join_path(folder, product::kStagingName));
+    if (!created.ok()) return Status::failure("Couldn't write to " + to_utf8(folder) + ": " + created.message());
+    StagingFile staging = std::move(created).take();
+    if (Status status = write_payload(installer, staging, run); !status.ok()) return status;
+    if (const DWORD error = staging.place(game_exe, clock)) {
         return Status::failure("Couldn't place Gloamrift.exe: " + os_error_text(error));
     }
+    return Status::success();
+}
+
+// Copies the installer's file, as the run opened it, to `staging` and puts it in place as
+// `uninstaller`.
+Status copy_installer(const InstallerFile& installer, const std::wstring& staging_path, const std::wstring& uninstaller,
+                      Clock& clock) {
+    const Result<uint64_t> size = installer.size();
+    if (!size.ok()) return Status::failure(size.message());
+    Result<StagingFile> created = StagingFile::create(staging_path);
+    if (!created.ok()) return Status::failure(created.message());
+    StagingFile staging = std::move(created).take();
+    std::vector<std::byte> buffer(install_progress::kChunkSize);
+    for (uint64_t copied = 0; copied < size.value();) {
+        const std::span<std::byte> chunk(buffer.data(), std::min<uint64_t>(buffer.size(), size.value() - copied));
+        if (Status status = installer.read_at(copied, chunk); !status.ok()) return status;
+        if (Status status = staging.write(chunk); !status.ok()) return status;
+        copied += chunk.size();
+    }
+    if (const DWORD error = staging.place(uninstaller, clock)) return Status::failure(os_error_text(error));
     return Status::success();
 }
 
 // Copies the running installer beside the game as `uninstaller`; a failed copy is logged and
 // otherwise ignored, leaving an earlier uninstaller whole. Fails only when the installer's own
 // path cannot be found.
-Status place_uninstaller(const std::wstring& folder, const std::wstring& uninstaller, Clock& clock) {
-    const auto self = running_executable_path();
-    if (!self) return Status::failure(last_os_error_text());
+Status place_uninstaller(const InstallerFile& installer, const std::wstring& folder, const std::wstring& uninstaller,
+                         Clock& clock) {
+    if (installer.path().empty()) return installer.status();
     // Run from the uninstaller itself, the copy would be onto its own file.
-    if (same_path_components<wchar_t>(*self, uninstaller)) return Status::success();
+    if (same_path_components<wchar_t>(installer.path(), uninstaller)) return Status::success();
     const std::wstring staging = join_path(folder, product::kUninstallerStagingName);
-    if (const DWORD error = copy_into_place(*self, staging, uninstaller, clock)) {
-        log_line("uninstaller copy failed: " + os_error_text(error));
+    if (Status copied = copy_installer(installer, staging, uninstaller, clock); !copied.ok()) {
+        log_line("uninstaller copy failed: " + copied.message());
     }
     return Status::success();
 }
@@ -150,8 +151,8 @@ Status check_install_folder(const std::wstring& target) {
     return check_full_folder(full_path(target).value_or(target));
 }
 
-Status install_game(const std::wstring& target, ShortcutChoice shortcuts, Pacing pacing, Clock& clock,
-                    const ProgressSink& sink) {
+Status install_game(const InstallerFile& installer, const std::wstring& target, ShortcutChoice shortcuts, Pacing pacing,
+                    Clock& clock, const ProgressSink& sink) {
     // Resolved once, before anything uses it: what is recorded, logged or handed to a script
     // must name this folder from any working folder (Apps & features, a shortcut, the next run).
     const std::wstring folder = full_path(target).value_or(target);
@@ -169,8 +170,9 @@ Status install_game(const std::wstring& target, ShortcutChoice shortcuts, Pacing
                 delete_stray_staging_files(folder);
                 return Status::success();
             },
-        .place_game = [&](const PipelineRun& run) { return place_game(folder, game_exe, run, clock); },
-        .place_uninstaller = [&](const PipelineRun&) { return place_uninstaller(folder, uninstaller, clock); },
+        .place_game = [&](const PipelineRun& run) { return place_game(installer, folder, game_exe, run, clock); },
+        .place_uninstaller =
+            [&](const PipelineRun&) { return place_uninstaller(installer, folder, uninstaller, clock); },
         .make_shortcuts = unfailing([&] { shortcut_list = make_shortcuts(shortcuts, folder, game_exe); }),
         .write_record =
             [&](const PipelineRun&) { return write_install_record(folder, game_exe, uninstaller, shortcut_list); },

@@ -31,7 +31,8 @@ namespace gloamrift {
 // runs on the UI thread while the window is open.
 class CommandBridge::Pipelines : public std::enable_shared_from_this<Pipelines> {
 public:
-    Pipelines(std::shared_ptr<UiChannel> channel, WebViewHost& host) : channel_(std::move(channel)), host_(&host) {}
+    Pipelines(std::shared_ptr<UiChannel> channel, WebViewHost& host, std::shared_ptr<const InstallerFile> installer)
+        : channel_(std::move(channel)), host_(&host), installer_(std::move(installer)) {}
 
     // UI thread. One pipeline at a time: from its start until its reply has gone to the page.
     // False when one is under way already.
@@ -52,6 +53,7 @@ private:
 
     const std::shared_ptr<UiChannel> channel_;
     WebViewHost* const host_;
+    const std::shared_ptr<const InstallerFile> installer_;
     mutable std::mutex pending_removal_lock_;
     std::optional<std::wstring> pending_removal_;
     bool under_way_ = false;  // UI thread only
@@ -64,8 +66,8 @@ bool CommandBridge::Pipelines::claim() {
 }
 
 void CommandBridge::Pipelines::install(long long id, const std::wstring& folder, bool desktop, bool startmenu) {
-    const Status status = install_game(folder, {.desktop = desktop, .startmenu = startmenu}, Pacing::kPaced,
-                                       monotonic_clock(), progress_sink());
+    const Status status = install_game(*installer_, folder, {.desktop = desktop, .startmenu = startmenu},
+                                       Pacing::kPaced, monotonic_clock(), progress_sink());
     reply(id, status.ok(), status.message());
 }
 
@@ -138,12 +140,12 @@ std::optional<std::wstring> show_folder_picker(HWND owner, const std::wstring& s
 }  // namespace
 
 CommandBridge::CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line,
-                             std::string language)
+                             std::string language, std::shared_ptr<const InstallerFile> installer)
     : window_(window),
       host_(host),
       uninstall_mode_(command_line.uninstall),
       language_(std::move(language)),
-      pipelines_(std::make_shared<Pipelines>(window.ui_channel(), host)) {}
+      pipelines_(std::make_shared<Pipelines>(window.ui_channel(), host, std::move(installer))) {}
 
 // Out of line: Pipelines is complete only here.
 CommandBridge::~CommandBridge() = default;

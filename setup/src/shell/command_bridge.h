@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/product/args.h"
+#include "core/product/installer_file.h"
 #include "shell/setup_window.h"
 #include "shell/web_view_host.h"
 #include "shell/worker_threads.h"
@@ -18,8 +19,10 @@ namespace gloamrift {
 
 class CommandBridge {
 public:
-    // `language`: the catalogue tag get_state names for the pages.
-    CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line, std::string language);
+    // `language`: the catalogue tag get_state names for the pages; `installer`: the file an
+    // install reads what it places from.
+    CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line, std::string language,
+                  std::shared_ptr<const InstallerFile> installer);
     CommandBridge(const CommandBridge&) = delete;
     CommandBridge& operator=(const CommandBridge&) = delete;
     ~CommandBridge();

@@ -4,8 +4,8 @@
 // "holding" once it has the file.
 //
 // Without options it lets go when its standard input ends. With --after it first waits until
-// WATCHED has SIZE bytes and its writer has closed it (it can then be opened for reading while
-// sharing everything), then holds MS milliseconds more and lets go. Prints "released" when it
+// WATCHED has SIZE bytes (read from its directory entry, as the writer may keep it open with no
+// sharing until it renames it), then holds MS milliseconds more and lets go. Prints "released" when it
 // has let go. Exit code 1 when FILE cannot be opened, 2 on a wrong command line. Never shipped.
 
 #include <windows.h>
@@ -29,11 +29,11 @@ unique_hfile open_for_reading(const std::string& path, DWORD share) {
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-// True once `path` holds `size` bytes and no writer keeps it from being read.
-bool written_and_closed(const std::string& path, uint64_t size) {
-    const unique_hfile file = open_for_reading(path, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-    LARGE_INTEGER length{};
-    return file && GetFileSizeEx(file.get(), &length) && static_cast<uint64_t>(length.QuadPart) == size;
+// True once `path` holds `size` bytes.
+bool written(const std::string& path, uint64_t size) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(to_wide(path).c_str(), GetFileExInfoStandard, &data)) return false;
+    return ((uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow) == size;
 }
 
 void wait_for_end_of_input() {
@@ -57,7 +57,7 @@ int hold(const std::vector<std::string>& args) {
     write_stdout("holding\r\n");
     if (timed) {
         const uint64_t size = std::stoull(args[3]);
-        while (!written_and_closed(args[2], size)) Sleep(kPollMilliseconds);
+        while (!written(args[2], size)) Sleep(kPollMilliseconds);
         Sleep(static_cast<DWORD>(std::stoul(args[5])));
     } else {
         wait_for_end_of_input();

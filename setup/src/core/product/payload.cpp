@@ -5,7 +5,6 @@
 #include <cstring>
 #include <optional>
 
-#include "core/product/folders.h"
 #include "core/win32/os_error.h"
 
 // Defined by embedded_files.S.
@@ -47,37 +46,20 @@ uint32_t payload_checksum() {
     return crc;
 }
 
-Result<PayloadReader> PayloadReader::open() {
+Result<PayloadReader> PayloadReader::open(const InstallerFile& installer) {
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<const wchar_t*>(gloamrift_payload_begin), &module)) {
         return Result<PayloadReader>::failure(last_os_error_text());
     }
-    const std::optional<std::wstring> path = module_path(module);
-    if (!path) return Result<PayloadReader>::failure(last_os_error_text());
     const std::optional<uint64_t> offset = payload_file_offset(module);
     if (!offset) return Result<PayloadReader>::failure("the game is not in the installer's file data");
-
-    unique_hfile file(CreateFileW(path->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return Result<PayloadReader>::failure(last_os_error_text());
-    LARGE_INTEGER start;
-    start.QuadPart = static_cast<LONGLONG>(*offset);
-    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
-        return Result<PayloadReader>::failure(last_os_error_text());
-    }
-    return PayloadReader(std::move(file));
+    return PayloadReader(installer, *offset);
 }
 
 Status PayloadReader::read(std::span<std::byte> buffer) {
-    while (!buffer.empty()) {
-        DWORD read = 0;
-        if (!ReadFile(file_.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
-            return Status::failure(last_os_error_text());
-        }
-        if (read == 0) return Status::failure("the installer's file ends inside the game");
-        buffer = buffer.subspan(read);
-    }
+    if (Status status = installer_->read_at(offset_, buffer); !status.ok()) return status;
+    offset_ += buffer.size();
     return Status::success();
 }
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <utility>
 
+#include "core/product/installer_file.h"
 #include "core/product/status.h"
-#include "core/win32/unique_handle.h"
 
 namespace gloamrift {
 
@@ -18,19 +18,21 @@ uint64_t payload_size();
 // The game's CRC-32C as the build computed it.
 uint32_t payload_checksum();
 
-// Reads the game in order from the installer's own file. Reading the file, rather than the
-// image that maps it, keeps only the caller's buffer resident instead of all 130 MB.
+// Reads the game in order from the installer's own file, through the handle the run opened
+// as it started. Reading the file, rather than the image that maps it, keeps only the
+// caller's buffer resident instead of all 130 MB.
 class PayloadReader {
 public:
-    // Opens the installer's file at the game's first byte.
-    static Result<PayloadReader> open();
+    // Finds the game's first byte in `installer`, which must outlive the reader.
+    static Result<PayloadReader> open(const InstallerFile& installer);
 
     // Fills `buffer` with the next bytes of the game; fails when the file ends before it is full.
     Status read(std::span<std::byte> buffer);
 
 private:
-    explicit PayloadReader(unique_hfile file) : file_(std::move(file)) {}
-    unique_hfile file_;
+    PayloadReader(const InstallerFile& installer, uint64_t offset) : installer_(&installer), offset_(offset) {}
+    const InstallerFile* installer_;
+    uint64_t offset_;
 };
 
 // The game's licence text (UTF-8), shown on the licence page.
