@@ -142,3 +142,56 @@ describe('sparks', () => {
     assert.ok(peak >= QUIET + 6 * 30, `peak ${peak}`);
   });
 });
+
+// Sparks drift back along the bar, the way its head came: to the left, and to the right where
+// a right-to-left language fills the bar from the right; the flourish fires at the bar's end.
+describe('sparks in both directions', () => {
+  // Where the sparks of the window's canvas are drawn, frame by frame (motes draw no arcs).
+  function recordSparks() {
+    const { arc, clearRect } = CanvasRenderingContext2D.prototype;
+    window.__sparkFrames = [];
+    CanvasRenderingContext2D.prototype.clearRect = function clear(...args) {
+      if (this.canvas.id === 'fx') window.__sparkFrames.push([]);
+      return clearRect.apply(this, args);
+    };
+    CanvasRenderingContext2D.prototype.arc = function disc(x, ...rest) {
+      if (this.canvas.id === 'fx') window.__sparkFrames.at(-1)?.push(x);
+      return arc.call(this, x, ...rest);
+    };
+  }
+
+  for (const [lang, sign] of [['en', -1], ['ar', 1]]) {
+    uiTest(env, `${lang}: sparks drift ${sign < 0 ? 'left' : 'right'}`, { bridge: { ...FRESH_STATE, lang }, init: recordSparks }, async (ui) => {
+      const drift = await ui.page.evaluate(() => new Promise((resolve) => {
+        window.__setup.S.burst(300, 300, 400);
+        const from = window.__sparkFrames.length;
+        const poll = () => {
+          const frames = window.__sparkFrames.slice(from + 1);
+          if (frames.length < 12) return setTimeout(poll, 20);
+          const xs = frames[10];
+          return resolve(xs.reduce((a, b) => a + b, 0) / xs.length - 300);
+        };
+        poll();
+      }));
+      assert.ok(sign * drift > 5, `mean drift ${drift} px after ten frames`);
+    });
+
+    const update = { ...FRESH_STATE, mode: 'update', existing_version: '2.3.9.1', lang };
+    uiTest(env, `${lang}: the flourish fires at the bar's ${sign < 0 ? 'right' : 'left'} end`, { bridge: update }, async (ui) => {
+      await ui.click('#w-next');
+      await ui.waitForCall('install');
+      await ui.onPage('progress');
+      await ui.page.evaluate(() => {
+        window.__bursts = [];
+        window.__setup.S.burst = (x) => window.__bursts.push(x);
+      });
+      await ui.answer('install', null);
+      await ui.page.waitForFunction(() => window.__bursts.length === 6);
+      const { bursts, bar } = await ui.page.evaluate(() => {
+        const r = document.querySelector('.bar').getBoundingClientRect();
+        return { bursts: window.__bursts, bar: { left: r.left, right: r.right } };
+      });
+      assert.deepEqual(bursts, Array(6).fill(sign < 0 ? bar.right : bar.left));
+    });
+  }
+});
