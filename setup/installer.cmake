@@ -29,6 +29,8 @@ target_link_options(gloamrift_setup PRIVATE -municode -s -Wl,--file-alignment=40
 # ASLR with the whole 64-bit range, and no execution of data: the linker's defaults today, stated
 # so that no change of toolchain drops them (tests/build/test_hardening.py checks the image).
 target_link_options(gloamrift_setup PRIVATE -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
+# Its imports are looked for in System32 only, also before wWinMain runs.
+gloamrift_load_config(gloamrift_setup)
 target_include_directories(gloamrift_setup PRIVATE ${GLOAMRIFT_ICON_DIR} "${CMAKE_CURRENT_BINARY_DIR}/res")
 set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/res/setup.rc" PROPERTIES
   OBJECT_DEPENDS "${GLOAMRIFT_ICON_FILE};${CMAKE_CURRENT_BINARY_DIR}/res/setup.manifest")

@@ -1,5 +1,6 @@
-"""What the tests read from a 64-bit Windows image: the header's DLL characteristics, the
-sections, the import table, and the code's direct calls. Plain struct reading, no dependency."""
+"""What the tests read from a 64-bit Windows image: the header's DLL characteristics and
+checksum, the sections, the import table, the load configuration, and the code's direct calls.
+Plain struct reading, no dependency."""
 import re
 import struct
 
@@ -8,6 +9,11 @@ HIGH_ENTROPY_VA = 0x0020
 NX_COMPAT = 0x0100
 _IMPORT_DIRECTORY = 1
 _BASE_RELOCATION_DIRECTORY = 5
+_LOAD_CONFIG_DIRECTORY = 10
+# IMAGE_LOAD_CONFIG_DIRECTORY64's DependentLoadFlags: a WORD at offset 78, read only when the
+# structure's Size reaches past it.
+_DEPENDENT_LOAD_FLAGS_OFFSET = 78
+LOAD_LIBRARY_SEARCH_SYSTEM32 = 0x0800
 
 # The DLLs that Windows 10 and 11 take from their KnownDLLs list (HKLM\System\CurrentControlSet\
 # Control\Session Manager\KnownDLLs) and never search for, kept to the entries both versions
@@ -38,6 +44,8 @@ class PeImage:
             raise NotAnImage("not a 64-bit (PE32+) image")
         self.image_base = struct.unpack_from("<Q", data, optional + 24)[0]
         self.dll_characteristics = struct.unpack_from("<H", data, optional + 70)[0]
+        self.checksum_offset = optional + 64
+        self.checksum = struct.unpack_from("<I", data, self.checksum_offset)[0]
         count = struct.unpack_from("<I", data, optional + 108)[0]
         self.directories = [struct.unpack_from("<II", data, optional + 112 + 8 * i) for i in range(count)]
         self.sections = {}
@@ -63,6 +71,18 @@ class PeImage:
 
     def has_relocations(self):
         return self.directory(_BASE_RELOCATION_DIRECTORY)[1] > 0
+
+    def dependent_load_flags(self):
+        """The load configuration's DependentLoadFlags as Windows reads them: None when the image
+        has no load-configuration directory entry or its structure is too short to hold them."""
+        rva, directory_size = self.directory(_LOAD_CONFIG_DIRECTORY)
+        if not rva or not directory_size:
+            return None
+        offset = self._offset(rva)
+        size = struct.unpack_from("<I", self.data, offset)[0]
+        if size < _DEPENDENT_LOAD_FLAGS_OFFSET + 2:
+            return None
+        return struct.unpack_from("<H", self.data, offset + _DEPENDENT_LOAD_FLAGS_OFFSET)[0]
 
     def imports(self):
         """{DLL name as written: [imported function names, or "#ordinal"]}, in table order."""

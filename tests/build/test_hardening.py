@@ -1,15 +1,22 @@
 """The shipped installer, read as an image: it names only KnownDLLs in its import table (any other
-DLL would be looked for beside it first, in Downloads or the temporary folder), and it keeps the
-defences that the build gives it: ASLR over the whole 64-bit range, no execution of data, and a
-stack canary checked on return."""
+DLL would be looked for beside it first, in Downloads or the temporary folder), its load
+configuration has Windows resolve its imports from System32 only, and it keeps the defences that
+the build gives it: ASLR over the whole 64-bit range, no execution of data, and a stack canary
+checked on return."""
 import os
+import sys
 import unittest
 from pathlib import Path
 
-from tests.build.pe_image import DYNAMIC_BASE, HIGH_ENTROPY_VA, KNOWN_DLLS, NX_COMPAT, PeImage
+from tests.build.pe_image import DYNAMIC_BASE, HIGH_ENTROPY_VA, KNOWN_DLLS, LOAD_LIBRARY_SEARCH_SYSTEM32, NX_COMPAT, PeImage
 
 REPO = Path(__file__).resolve().parents[2]
-SETUP_EXE = Path(os.environ.get("GLOAMRIFT_OUT_DIR", REPO / "out")) / "Gloamrift-Setup.exe"
+OUT = Path(os.environ.get("GLOAMRIFT_OUT_DIR", REPO / "out"))
+SETUP_EXE = OUT / "Gloamrift-Setup.exe"
+# A DLL that the linker wrote, checksum included, and nothing changed afterwards.
+LINKER_WRITTEN = OUT / "tools" / "dll_marker.dll"
+sys.path.insert(0, str(REPO / "tools/build"))
+from load_config import pe_checksum  # noqa: E402
 
 # core/win32/stack_guard.cpp's __stack_chk_fail: __fastfail(FAST_FAIL_STACK_COOKIE_CHECK_FAILURE), that is
 # "mov ecx, 2" (or "mov rcx, 2") and "int 0x29".
@@ -34,6 +41,20 @@ class InstallerImageTest(unittest.TestCase):
         imported = {name.lower() for name in self.image.imports()}
         self.assertIn("kernel32.dll", imported)  # the table was read at all
         self.assertEqual(imported - KNOWN_DLLS, set(), "imported DLLs that Windows would look for beside the .exe")
+
+    def test_resolves_its_imports_from_system32_only(self):
+        self.assertEqual(self.image.dependent_load_flags(), LOAD_LIBRARY_SEARCH_SYSTEM32,
+                         "the load configuration does not restrict the import search to System32")
+
+    def test_checksum_matches_the_image(self):
+        # Set again after the load configuration was pointed at: the header states the image as shipped.
+        self.assertEqual(self.image.checksum, pe_checksum(self.image.data, self.image.checksum_offset))
+
+    @unittest.skipUnless(LINKER_WRITTEN.exists(), f"{LINKER_WRITTEN} is not built")
+    def test_checksum_is_computed_as_the_linker_computes_it(self):
+        image = PeImage(LINKER_WRITTEN.read_bytes())
+        self.assertNotEqual(image.checksum, 0)
+        self.assertEqual(pe_checksum(image.data, image.checksum_offset), image.checksum)
 
     def test_keeps_aslr_high_entropy_aslr_and_nx(self):
         for flag, name in ((DYNAMIC_BASE, "DYNAMIC_BASE"), (HIGH_ENTROPY_VA, "HIGH_ENTROPY_VA"),

@@ -10,6 +10,14 @@ Wine's own copies of the installer's KnownDLLs load for themselves (measured the
 known_dlls_probe.exe, a program that imports those KnownDLLs and does nothing). Each name then
 gets tools/probes/dll_marker's DLL, which writes "<its path>.loaded" when it is loaded, in each of the
 three folders; the same runs follow, and no marker may appear.
+
+The DLLs that Wine's own system DLLs import are a second case: Wine's user32.dll imports
+version.dll and its shlwapi.dll imports shcore.dll (on Windows shcore is a KnownDLL and user32
+does not import version). What keeps such imports in System32 on Windows is the image's load
+configuration (DependentLoadFlags, tests/build/test_hardening.py). Whether Wine honours it is
+measured on known_dlls_probe.exe, which carries the installer's load configuration: where Wine
+takes the planted copies for the probe too, it cannot show the installer's setting, and the test
+says so instead of passing.
 """
 import os
 import re
@@ -18,7 +26,7 @@ import subprocess
 import tempfile
 from pathlib import Path, PureWindowsPath
 
-from tests.build.pe_image import KNOWN_DLLS, PeImage
+from tests.build.pe_image import KNOWN_DLLS, LOAD_LIBRARY_SEARCH_SYSTEM32, PeImage
 from tests.harness.prefix import DEFAULT_DIR, OUT, PROFILE, SETUP_EXE, TEMP, PrefixTestCase
 
 MARKER_DLL = OUT / "tools" / "dll_marker.dll"
@@ -29,6 +37,9 @@ UNINSTALLER = rf"{DEFAULT_DIR}\Uninstall Gloamrift.exe"
 RELOCATED = "gloamrift-uninstall.exe"
 OUR_PROGRAMS = {"gloamrift-setup.exe", "uninstall gloamrift.exe", RELOCATED}
 PLANTED_FOLDERS = (DOWNLOADS, DEFAULT_DIR, TEMP)
+# Imported by Wine's user32.dll and shlwapi.dll, not by the installer itself.
+SYSTEM_DLL_IMPORTS = ("version.dll", "shcore.dll")
+IMPORTS_FOLDER = rf"{DOWNLOADS}\system-dll-imports"
 
 # "0020:0024:trace:loaddll:build_module Loaded L"C:\\windows\\system32\\dwmapi.dll" at ...: builtin"
 LOADED = re.compile(r'^([0-9a-f]+):[0-9a-f]+:trace:loaddll:\w+ Loaded L"(.*?)" at ', re.MULTILINE)
@@ -109,6 +120,38 @@ class PlantedDllTest(PrefixTestCase):
         markers = sorted(f"{marker.name} (loaded by {marker.read_bytes().decode('utf-16-le', 'replace')})"
                          for folder in PLANTED_FOLDERS for marker in self.prefix.unix(folder).glob("*.loaded"))
         self.assertEqual(markers, [], f"planted DLLs were loaded; planted: {', '.join(names)}")
+
+    def markers_beside(self, program, *args):
+        """Runs `program`, lying in IMPORTS_FOLDER beside the planted SYSTEM_DLL_IMPORTS, with those
+        names native-first; returns the names whose DllMain ran."""
+        folder = self.prefix.unix(IMPORTS_FOLDER)
+        for marker in folder.glob("*.loaded"):
+            marker.unlink()
+        overrides = ",".join(name[:-len(".dll")] for name in SYSTEM_DLL_IMPORTS)
+        env = dict(self.prefix.env, WINEDLLOVERRIDES=f"mscoree,mshtml=;{overrides}=n,b")
+        # The planted copies export nothing, so the program may fail once they are loaded.
+        subprocess.run(["wine", str(folder / program.name), *args], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=180)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=180)
+        return sorted(marker.name[:-len(".loaded")] for marker in folder.glob("*.loaded"))
+
+    def test_dlls_that_system_dlls_import_are_not_taken_from_beside_the_installer(self):
+        self.assertEqual(PeImage(PROBE.read_bytes()).dependent_load_flags(), LOAD_LIBRARY_SEARCH_SYSTEM32,
+                         "known_dlls_probe.exe no longer has the installer's load configuration")
+        folder = self.prefix.unix(IMPORTS_FOLDER)
+        folder.mkdir(parents=True)
+        self.addCleanup(shutil.rmtree, folder, True)
+        for program in (SETUP_EXE, PROBE):
+            shutil.copyfile(program, folder / program.name)
+        for name in SYSTEM_DLL_IMPORTS:
+            shutil.copyfile(MARKER_DLL, folder / name)
+        loaded = self.markers_beside(SETUP_EXE, "/S", rf"/D={IMPORTS_FOLDER}\Game")
+        loaded_for_probe = self.markers_beside(PROBE)
+        if loaded_for_probe:
+            self.skipTest(f"Wine loads {', '.join(loaded_for_probe)} from beside a program whose load configuration "
+                          f"says System32 only (the installer: {', '.join(loaded) or 'none'}); the image's "
+                          "setting is checked in tests/build/test_hardening.py alone")
+        self.assertEqual(loaded, [], "DLLs planted beside the installer were loaded for the system DLLs it imports")
 
 
 if __name__ == "__main__":
