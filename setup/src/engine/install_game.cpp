@@ -21,6 +21,7 @@
 #include "core/text/wide_text.h"
 #include "engine/file_placement.h"
 #include "engine/file_removal.h"
+#include "engine/folder_access.h"
 #include "engine/folder_creation.h"
 #include "engine/install_progress.h"
 #include "engine/install_record.h"
@@ -165,7 +166,9 @@ Status install_game(const InstallerFile& installer, const std::wstring& target, 
     const std::vector<PipelineStep> steps = install_steps({
         .prepare_folder =
             [&](const PipelineRun&) {
-                if (Status status = create_folder_tree(folder); !status.ok()) return status;
+                const FolderProtection protection = FolderProtection::for_install_folder(folder);
+                if (Status status = create_folder_tree(folder, protection.descriptor()); !status.ok()) return status;
+                protection.close_to_other_accounts(folder);
                 stop_game(folder, clock);
                 delete_stray_staging_files(folder);
                 return Status::success();

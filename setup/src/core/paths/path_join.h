@@ -25,37 +25,60 @@ std::basic_string<Char> join_path(std::basic_string_view<Char> left, std::basic_
     return out;
 }
 
+namespace path_detail {
+
+// Takes the next component off `rest`: separators may be \ or / and may repeat, "." components
+// are skipped. Empty at the end.
+template <typename Char>
+std::basic_string_view<Char> next_component(std::basic_string_view<Char>& rest) {
+    const std::basic_string_view<Char> all_separators(separators<Char>);
+    for (;;) {
+        const size_t start = rest.find_first_not_of(all_separators);
+        if (start == std::basic_string_view<Char>::npos) {
+            rest = {};
+            return {};
+        }
+        rest.remove_prefix(start);
+        const size_t end = std::min(rest.find_first_of(all_separators), rest.size());
+        const auto component = rest.substr(0, end);
+        rest.remove_prefix(end);
+        if (!(component.size() == 1 && component[0] == Char('.'))) return component;
+    }
+}
+
+// A leading separator (root or UNC prefix) is part of what the path means.
+template <typename Char>
+size_t leading_separators(std::basic_string_view<Char> path) {
+    size_t n = 0;
+    while (n < path.size() && n < 2 && is_path_separator(path[n])) ++n;
+    return n;
+}
+
+}  // namespace path_detail
+
 // True when both paths name the same components: separators may be \ or / and may repeat,
 // "." components are ignored, letter case counts.
 template <typename Char>
 bool same_path_components(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
-    auto next = [](std::basic_string_view<Char>& rest) {
-        for (;;) {
-            const size_t start = rest.find_first_not_of(std::basic_string_view<Char>(separators<Char>));
-            if (start == std::basic_string_view<Char>::npos) {
-                rest = {};
-                return std::basic_string_view<Char>();
-            }
-            rest.remove_prefix(start);
-            const size_t end =
-                std::min(rest.find_first_of(std::basic_string_view<Char>(separators<Char>)), rest.size());
-            const auto component = rest.substr(0, end);
-            rest.remove_prefix(end);
-            if (!(component.size() == 1 && component[0] == Char('.'))) return component;
-        }
-    };
-    // A leading separator (root or UNC prefix) is part of what the path means.
-    auto leading = [](std::basic_string_view<Char> p) {
-        size_t n = 0;
-        while (n < p.size() && n < 2 && is_path_separator(p[n])) ++n;
-        return n;
-    };
-    if (leading(a) != leading(b)) return false;
+    if (path_detail::leading_separators(a) != path_detail::leading_separators(b)) return false;
     for (;;) {
-        const auto x = next(a);
-        const auto y = next(b);
+        const auto x = path_detail::next_component(a);
+        const auto y = path_detail::next_component(b);
         if (x != y) return false;
         if (x.empty()) return true;
+    }
+}
+
+// True when `path` is `folder` or lies below it, both full paths read by the rules of
+// same_path_components, each component of `folder` matched by `same_name` (for Windows, the file
+// system's rule: same_file_name).
+template <typename Char, typename SameName>
+bool path_within_folder(std::basic_string_view<Char> path, std::basic_string_view<Char> folder, SameName same_name) {
+    if (path_detail::leading_separators(path) != path_detail::leading_separators(folder)) return false;
+    for (;;) {
+        const auto in_folder = path_detail::next_component(folder);
+        if (in_folder.empty()) return true;
+        if (!same_name(path_detail::next_component(path), in_folder)) return false;
     }
 }
 
