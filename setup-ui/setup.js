@@ -204,6 +204,21 @@
     else $('#dir').setAttribute('aria-invalid', 'true');
   }
 
+  // What check_dir's answer says is wrong with the folder, or the empty text: the installer's
+  // own message, or the figures of a drive without room, worded here in the page's language.
+  function dirProblem(answer, dir) {
+    if (typeof answer === 'string') return answer;
+    const space = answer !== null && typeof answer === 'object' && typeof answer.drive === 'string'
+      && Number.isFinite(answer.needed_mb) && Number.isFinite(answer.free_mb);
+    if (!space) return '';
+    return tr('dir_space', {
+      folder: dir,
+      drive: answer.drive,
+      needed: tr('size', { size: number(answer.needed_mb) }),
+      free: tr('size', { size: number(answer.free_mb) }),
+    });
+  }
+
   // ---- The work itself ----
 
   function flourish() {
@@ -295,9 +310,10 @@
       }
       // The installer first says whether Windows can take its files in this folder, while the
       // user can still choose another. A host that cannot answer leaves it to the install.
-      invoke('check_dir', { dir }).then((problem) => {
+      invoke('check_dir', { dir }).then((answer) => {
         if (S.pg !== 'dest') return;  // a second press already started the work
-        if (typeof problem === 'string' && problem !== '') {
+        const problem = dirProblem(answer, dir);
+        if (problem !== '') {
           showDirProblem(problem);
           $('#dir').focus();
           return;

@@ -176,6 +176,30 @@ describe('install flow', () => {
     await ui.onPage('progress');
   });
 
+  // (language, the text shown for a drive that lacks room)
+  const noRoom = [
+    ['en', 'Couldn\'t install to X:\\Games\\Gloamrift: there isn\'t enough space on X:. Gloamrift needs 249.8 MB '
+      + 'there and 60 MB is free. Free some space or choose another folder.'],
+    ['de', 'Gloamrift konnte nicht in X:\\Games\\Gloamrift installiert werden: Auf X: ist nicht genug Speicherplatz '
+      + 'frei. Gloamrift benötigt dort 249,8\u00a0MB, frei sind 60\u00a0MB. Schaffe Platz oder wähle einen anderen Ordner.'],
+  ];
+  for (const [lang, expected] of noRoom) {
+    uiTest(env, `a drive without room for the install is named under the folder field (${lang})`, { bridge: { ...FRESH_STATE, lang } }, async (ui) => {
+      await walkToDest(ui);
+      await ui.page.evaluate(() => { window.__bridge.holdCheckDir = true; });
+      await ui.page.fill('#dir', 'X:\\Games\\Gloamrift');
+      await ui.click('#d-next');
+      assert.deepEqual(await ui.waitForCall('check_dir'), { dir: 'X:\\Games\\Gloamrift' });
+      await ui.answer('check_dir', { drive: 'X:', needed_mb: 249.8, free_mb: 60.0 });
+      await ui.page.waitForSelector('#d-msg', { state: 'visible' });
+      assert.equal(await ui.text('#d-msg'), expected);
+      assert.equal(await ui.page.getAttribute('#dir', 'aria-invalid'), 'true');
+      assert.equal(await ui.page.evaluate(() => document.activeElement.id), 'dir');
+      assert.deepEqual(await ui.shown(), ['dest']);
+      assert.deepEqual(await ui.calls('install'), []);
+    });
+  }
+
   uiTest(env, 'Browse sends the raw field and takes only a non-empty answer', { bridge: FRESH_STATE }, async (ui) => {
     await walkToDest(ui);
     const raw = '  C:\\Games\\Gloamrift ';

@@ -1,20 +1,17 @@
 """Another file put at the installer's path while it runs (a shared download folder, a
 removable drive): the game installed and the uninstaller registered are still those of the
-file that was started. The installer is held at its first PowerShell run by gate.exe, put in
-PowerShell's place, while the test swaps the file through Wine, as another program would."""
+file that was started. The installer is held at its first PowerShell run (gate.py) while the
+test swaps the file through Wine, as another program would."""
 import shutil
 import subprocess
 import unittest
 
-from tests.harness.prefix import OUT, PAYLOAD, SETUP_EXE, TEMP, PrefixTestCase, wait_until
-from tests.silent.engine_prefix import POWERSHELL_HOME
+from tests.harness.prefix import PAYLOAD, SETUP_EXE, PrefixTestCase
+from tests.silent.gate import Gate
 from tests.silent.test_damaged_installer import flip_one_byte, payload_span
 
-GATE = OUT / "tools" / "gate.exe"
 DOWNLOADS = r"C:\Downloads"
 STARTED = DOWNLOADS + r"\Gloamrift-Setup.exe"
-REACHED = TEMP + r"\gate-reached"
-OPEN = TEMP + r"\gate-open"
 
 
 def signed_differently(path, offset, length):
@@ -26,34 +23,27 @@ def signed_differently(path, offset, length):
 class InstallerSwapTest(PrefixTestCase):
     @classmethod
     def setUpClass(cls):
-        if not GATE.exists():
-            raise unittest.SkipTest(f"{GATE} is not built")
+        Gate.require()
         super().setUpClass()
-        # The prefix's files may be hard links into the template: the link is replaced, never written.
-        powershell = cls.prefix.unix(POWERSHELL_HOME)
-        powershell.unlink()
-        shutil.copyfile(GATE, powershell)
-        cls.prefix.env.update(GLOAMRIFT_GATE_REACHED=REACHED, GLOAMRIFT_GATE_OPEN=OPEN)
+        cls.gate = Gate(cls.prefix)
         cls.prefix.unix(DOWNLOADS).mkdir(parents=True)
 
     def run_swapped(self, folder, impostor):
         """Starts the installer from the download folder, puts `impostor` (a Windows path) at its
         path while it is held at the gate, lets it go and returns its exit code."""
-        for marker in (REACHED, OPEN):
-            self.prefix.unix(marker).unlink(missing_ok=True)
+        self.gate.close()
         shutil.copyfile(SETUP_EXE, self.prefix.unix(STARTED))
         setup = subprocess.Popen(["wine", STARTED, "/S", "/D=" + folder], env=self.prefix.env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: setup.poll() is None and setup.kill())
-        self.assertTrue(wait_until(lambda: self.prefix.unix(REACHED).exists() or setup.poll() is not None,
-                                   timeout=60) and setup.poll() is None, "the installer never reached PowerShell")
+        self.assertTrue(self.gate.reached(setup), "the installer never reached PowerShell")
         # The running file is renamed away and another takes its name, as another user or
         # program with write access to the folder could do.
         # (Wine's move sets no dependable exit code: what it did is checked instead.)
         self.prefix.run_batch(f'move /y "{STARTED}" "{DOWNLOADS}\\started.exe"', f'copy /y "{impostor}" "{STARTED}"')
         self.assertSameFile(self.prefix.unix(DOWNLOADS) / "started.exe", SETUP_EXE)
         self.assertSameFile(self.prefix.unix(STARTED), self.prefix.unix(impostor))
-        self.prefix.unix(OPEN).touch()
+        self.gate.open()
         return setup.wait(timeout=120)
 
     def test_a_file_put_at_the_installers_path_is_not_what_gets_installed(self):

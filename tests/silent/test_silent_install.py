@@ -1,4 +1,5 @@
 """The silent install road of the shipped installer, run for real under Wine."""
+import math
 import os
 import re
 import signal
@@ -8,6 +9,7 @@ import unittest
 from pathlib import Path
 
 from tests.silent.engine_prefix import hide_every_powershell
+from tests.silent.gate import Gate
 from tests.harness.prefix import (DEFAULT_DIR, LOCAL_APP_DATA, PAYLOAD, SETUP_EXE, TEMP, UNINSTALL_KEY, VERSION,
                                 PrefixTestCase, wait_until)
 
@@ -240,32 +242,115 @@ class RelocationTest(PrefixTestCase):
             holder.wait()
 
 
+def megabytes(size, rounding):
+    """A size as the installer words it: megabytes with at most one decimal, rounded up or down."""
+    tenths = rounding(size * 10 / (1 << 20))
+    return str(tenths // 10) if tenths % 10 == 0 else f"{tenths // 10}.{tenths % 10}"
+
+
+def no_room_message(folder, drive, needed, free):
+    return (f"Couldn't install to {folder}: there isn't enough space on {drive}. Gloamrift needs "
+            f"{megabytes(needed, math.ceil)} MB there and {megabytes(free, math.floor)} MB is free. "
+            "Free some space or choose another folder.")
+
+
 class DiskFullTest(PrefixTestCase):
-    """A drive that fills up while the game is written."""
+    """A drive without room for the install: it says so before it stops or writes anything. A
+    drive that another program fills while the install writes (filled here while the installer
+    waits at its first PowerShell run, past its checks) leaves no partial file behind."""
 
-    def setUp(self):
-        self.mount = Path(tempfile.mkdtemp(prefix="gloamrift-full-"))
-        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=40m", "tmpfs", str(self.mount)],
+    FOLDER = r"T:\Game"
+
+    @classmethod
+    def setUpClass(cls):
+        Gate.require()
+        super().setUpClass()
+        cls.gate = Gate(cls.prefix)
+
+    def drive(self, size):
+        """Mounts a tmpfs of `size` bytes as drive T: for this test; returns its host path."""
+        mount = Path(tempfile.mkdtemp(prefix="gloamrift-full-"))
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", str(mount)],
                           stderr=subprocess.DEVNULL).returncode != 0:
-            self.mount.rmdir()
+            mount.rmdir()
             self.skipTest("mounting a small tmpfs needs root")
-        self.addCleanup(lambda: (subprocess.run(["umount", str(self.mount)]), self.mount.rmdir()))
-        drive = self.prefix.root / "dosdevices" / "t:"
-        drive.unlink(missing_ok=True)
-        drive.symlink_to(self.mount)
-        self.prefix.clear_log()
+        self.addCleanup(lambda: (subprocess.run(["umount", str(mount)]), mount.rmdir()))
+        letter = self.prefix.root / "dosdevices" / "t:"
+        letter.unlink(missing_ok=True)
+        letter.symlink_to(mount)
+        self.addCleanup(letter.unlink, missing_ok=True)
+        return mount
 
-    def test_write_failure_keeps_the_previous_game(self):
-        (self.mount / "Game").mkdir()
-        (self.mount / "Game" / "Gloamrift.exe").write_bytes(b"MZ the previous game")
-        self.assertEqual(self.prefix.setup("/S", r"/D=T:\Game"), 2)
-        self.assertRegex(self.prefix.log_lines()[-1], r"^Write failed: [^\r\n]+ \(os error 112\)$")
-        staging = self.mount / "Game" / "Gloamrift.exe.new"
-        self.assertTrue(staging.exists())
-        self.assertGreater(staging.stat().st_size, 0)
-        self.assertLess(staging.stat().st_size, PAYLOAD.stat().st_size)
-        self.assertEqual((self.mount / "Game" / "Gloamrift.exe").read_bytes(), b"MZ the previous game")
-        self.assertFalse((self.mount / "Game" / "Uninstall Gloamrift.exe").exists())
+    @staticmethod
+    def free(mount):
+        status = os.statvfs(mount)
+        return status.f_bavail * status.f_frsize
+
+    def install(self, mount, fill_to=None):
+        """Runs a silent install into FOLDER and returns its exit code; with fill_to, another
+        file takes the drive's room down to fill_to bytes once the installer is past its checks."""
+        self.gate.close()
+        self.prefix.clear_log()
+        setup = subprocess.Popen(["wine", str(SETUP_EXE), "/S", "/D=" + self.FOLDER], env=self.prefix.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: setup.poll() is None and setup.kill())
+        if self.gate.reached(setup):
+            if fill_to is not None:
+                with open(mount / "another program's file", "wb") as f:
+                    os.posix_fallocate(f.fileno(), 0, self.free(mount) - fill_to)
+            self.gate.open()
+        return setup.wait(timeout=120)
+
+    def files(self, mount):
+        """name -> (inode, size) of the files in the installation folder."""
+        return {p.name: (p.stat().st_ino, p.stat().st_size) for p in (mount / "Game").iterdir()}
+
+    def test_a_drive_without_room_is_named_before_anything_is_written(self):
+        game, setup = PAYLOAD.stat().st_size, SETUP_EXE.stat().st_size
+        # (case, drive size, installed first, bytes the install needs)
+        rows = (
+            ("a fresh install on a 60 MB drive", 60 << 20, False, game + setup),
+            # An update needs room for the new uninstaller once the old game has gone.
+            ("an update without room for the uninstaller", game + 2 * setup - (512 << 10), True, setup),
+        )
+        for name, size, update, needed in rows:
+            with self.subTest(name):
+                mount = self.drive(size)
+                if update:
+                    self.assertEqual(self.install(mount), 0, self.prefix.log_lines())
+                    record = self.prefix.reg_values()
+                before = self.files(mount) if update else {}
+                self.assertEqual(self.install(mount), 2)
+                self.assertEqual(self.prefix.log_lines()[-1],
+                                 no_room_message(self.FOLDER, "T:", needed, self.free(mount)))
+                self.assertEqual(self.files(mount), before)
+                if update:
+                    self.assertEqual(self.prefix.reg_values(), record)
+                self.doCleanups()
+
+    def test_a_drive_filled_while_the_install_writes_keeps_no_partial_file(self):
+        game = PAYLOAD.stat().st_size
+        room = 400 << 20
+        # (case, installed first, bytes left free once past the checks, exit code, log line, files changed)
+        rows = (
+            ("the game's write fails", False, 60 << 20, 2, r"Write failed: .+ \(os error 112\)", set()),
+            ("the uninstaller's write fails", True, game + (512 << 10), 0,
+             r"uninstaller copy failed: .+ \(os error 112\)", {"Gloamrift.exe"}),
+        )
+        for name, update, fill_to, code, line, changed in rows:
+            with self.subTest(name):
+                mount = self.drive(room)
+                if update:
+                    self.assertEqual(self.install(mount), 0, self.prefix.log_lines())
+                before = self.files(mount) if update else {}
+                self.assertEqual(self.install(mount, fill_to=fill_to), code)
+                self.assertRegex(self.prefix.log_lines()[1], "^" + line + "$")
+                after = self.files(mount)
+                self.assertEqual(set(after), set(before), "a staging file was left")
+                self.assertEqual({n for n in after if after[n] != before[n]}, changed)
+                if changed:
+                    self.assertSameFile(mount / "Game" / "Gloamrift.exe", PAYLOAD)
+                self.doCleanups()
 
 
 class HalfWayFailureTest(PrefixTestCase):
@@ -284,7 +369,8 @@ class HalfWayFailureTest(PrefixTestCase):
 
     def test_the_previous_installation_stays_as_it_was(self):
         rows = (
-            ("disk full", self.small_drive, lambda folder: None, r"Write failed: .+ \(os error 112\)"),
+            ("disk full", self.small_drive, lambda folder: None,
+             r"Couldn't install to T:\\Game: there isn't enough space on T:\. .+ Free some space or choose another folder\."),
             ("a folder in the way of the new game", lambda: r"C:\Half Way\Blocked", self.folder_in_the_way,
              r"Couldn't write to C:\\Half Way\\Blocked: .+ \(os error \d+\)"),
             ("the game runs and cannot be replaced", lambda: r"C:\Half Way\Running", self.running_game,

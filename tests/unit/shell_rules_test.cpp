@@ -75,6 +75,12 @@ TEST(Progress, PayloadHasBothKeysInOrder) {
     EXPECT_EQ(serialize_progress(100, ""), "{\"pct\":100.0,\"label\":\"\"}");
 }
 
+TEST(SpaceProblem, TheDriveAndTheSizesInMegabytes) {
+    EXPECT_EQ(serialize_space_problem("X:", 2498, 599), "{\"drive\":\"X:\",\"needed_mb\":249.8,\"free_mb\":59.9}");
+    EXPECT_EQ(serialize_space_problem("\\\\nas\\games", 1243, 0),
+              "{\"drive\":\"\\\\\\\\nas\\\\games\",\"needed_mb\":124.3,\"free_mb\":0.0}");
+}
+
 TEST(CommandArguments, MissingAndMistypedArgumentsAreRefused) {
     const auto args =
         nlohmann::json::parse(R"({"dir": "C:\\G", "desktop": true, "startmenu": "yes", "removeData": false})");

@@ -2,7 +2,12 @@
 // pages send, the progress they are shown, and what the engine leaves on the machine.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import {
+  existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmdirSync, statfsSync, statSync, symlinkSync,
+  writeFileSync,
+} from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   DATA_DIR, DEFAULT_DIR, PAYLOAD, PROFILE, SETUP_EXE, SetupPages, UNINSTALL_KEY, VERSION, findWindows, firstLine,
@@ -129,6 +134,36 @@ describe('install', () => {
     await assertInstalled(prefix, 'C:\\Games\\Second Try', [START_LINK, DESKTOP_LINK]);
     await pages.clickToEnd('#z-close');
     assert.equal((await setup.ended()).code, 0);
+  }));
+
+  test('a drive without room for the install is named on the destination page before anything starts', () => withPrefix(async (prefix) => {
+    // Drive T: is a 60 MB tmpfs (mounting one needs root, as the Wine suites have).
+    const mount = mkdtempSync(join(tmpdir(), 'gloamrift-full-'));
+    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=60m', 'tmpfs', mount]);
+    try {
+      symlinkSync(mount, join(prefix.root, 'dosdevices', 't:'));
+      const setup = prefix.setup();
+      const pages = await SetupPages.connect(prefix);
+      await pages.click('#w-next');
+      await pages.click('label:has(#lic-ok)');
+      await pages.click('#l-next');
+      await pages.page.fill('#dir', 'T:\\Games\\Gloamrift');
+      await pages.click('#d-next');
+      await pages.page.waitForSelector('#d-msg', { state: 'visible' });
+      const needed = Math.ceil(((statSync(PAYLOAD).size + statSync(SETUP_EXE).size) * 10) / 2 ** 20) / 10;
+      const { bavail, bsize } = statfsSync(mount);
+      const free = Math.floor((bavail * bsize * 10) / 2 ** 20) / 10;
+      assert.equal(await pages.text('#d-msg'), 'Couldn\'t install to T:\\Games\\Gloamrift: there isn\'t enough space on '
+        + `T:. Gloamrift needs ${needed} MB there and ${free} MB is free. Free some space or choose another folder.`);
+      assert.equal(await pages.page.isVisible('.pg.on[data-pg="dest"]'), true);
+      assert.deepEqual(pages.commands, [{ command: 'check_dir', args: { dir: 'T:\\Games\\Gloamrift' } }]);
+      assert.deepEqual(readdirSync(mount), []);
+      await pages.clickToEnd('#wclose');
+      assert.equal((await setup.ended()).code, 0);
+    } finally {
+      execFileSync('umount', ['--lazy', mount]);
+      rmdirSync(mount);
+    }
   }));
 
   test('a damaged installer shows the error page and leaves the installed game as it was', () => withPrefix(async (prefix) => {

@@ -152,6 +152,10 @@ Status check_install_folder(const std::wstring& target) {
     return check_full_folder(full_path(target).value_or(target));
 }
 
+std::optional<SpaceProblem> check_install_space(const InstallerFile& installer, const std::wstring& target) {
+    return find_space_problem(installer, full_path(target).value_or(target));
+}
+
 Status install_game(const InstallerFile& installer, const std::wstring& target, ShortcutChoice shortcuts, Pacing pacing,
                     Clock& clock, const ProgressSink& sink) {
     // Resolved once, before anything uses it: what is recorded, logged or handed to a script
@@ -169,6 +173,11 @@ Status install_game(const InstallerFile& installer, const std::wstring& target, 
                 const FolderProtection protection = FolderProtection::for_install_folder(folder);
                 if (Status status = create_folder_tree(folder, protection.descriptor()); !status.ok()) return status;
                 protection.close_to_other_accounts(folder);
+                // Before anything is stopped or written: an install that cannot fit on the drive
+                // would stop half-way, with the game already closed.
+                if (const auto lack = find_space_problem(installer, folder)) {
+                    return Status::failure(shortfall_message(to_utf8(folder), lack->drive, lack->shortfall));
+                }
                 stop_game(folder, clock);
                 delete_stray_staging_files(folder);
                 return Status::success();

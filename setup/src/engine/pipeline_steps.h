@@ -13,7 +13,8 @@
 namespace gloamrift {
 
 struct InstallActions {
-    StepAction prepare_folder;     // create the folder, stop the game that runs from it, drop stray staging files
+    StepAction prepare_folder;     // create the folder, check its drive has room, stop the game that runs from it,
+                                   // drop stray staging files
     StepAction place_game;         // write the payload (reporting its chunks), move it into place
     StepAction place_uninstaller;  // copy the installer itself beside the game
     StepAction make_shortcuts;

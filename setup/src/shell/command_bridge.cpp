@@ -145,7 +145,8 @@ CommandBridge::CommandBridge(SetupWindow& window, WebViewHost& host, const Comma
       host_(host),
       uninstall_mode_(command_line.uninstall),
       language_(std::move(language)),
-      pipelines_(std::make_shared<Pipelines>(window.ui_channel(), host, std::move(installer))) {}
+      installer_(std::move(installer)),
+      pipelines_(std::make_shared<Pipelines>(window.ui_channel(), host, installer_)) {}
 
 // Out of line: Pipelines is complete only here.
 CommandBridge::~CommandBridge() = default;
@@ -183,13 +184,19 @@ void CommandBridge::get_state(const PageCall& call) {
 }
 
 // Answers before the install starts, so that the destination page can say what is wrong
-// with the folder while the user can still change it: null, or the message the install would
-// fail with.
+// with the folder while the user can still change it: null; or the message the install would
+// fail with; or, for a drive without room, the figures of the install's own message, which
+// the page words in its language.
 void CommandBridge::check_dir(const PageCall& call) {
     const auto dir = string_argument(call.args, call.command, "dir");
     if (!dir.ok()) return host_.reject(call.id, dir.message());
-    const Status fits = check_install_folder(to_wide(dir.value()));
-    host_.resolve(call.id, fits.ok() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(fits.message()));
+    const std::wstring folder = to_wide(dir.value());
+    if (const Status fits = check_install_folder(folder); !fits.ok()) return host_.resolve(call.id, fits.message());
+    const auto lack = check_install_space(*installer_, folder);
+    host_.resolve(call.id, lack ? nlohmann::ordered_json::parse(
+                                      serialize_space_problem(lack->drive, megabyte_tenths_up(lack->shortfall.needed),
+                                                              megabyte_tenths_down(lack->shortfall.free)))
+                                : nlohmann::ordered_json(nullptr));
 }
 
 void CommandBridge::install(const PageCall& call) {

@@ -53,6 +53,7 @@ private:
     WebViewHost& host_;
     const bool uninstall_mode_;
     const std::string language_;
+    const std::shared_ptr<const InstallerFile> installer_;
     const std::shared_ptr<Pipelines> pipelines_;  // shared with the workers
     WorkerThreads workers_;
 };

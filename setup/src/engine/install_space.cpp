@@ -1,0 +1,56 @@
+#include "engine/install_space.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "core/paths/path_join.h"
+#include "core/product/payload.h"
+#include "core/product/product_info.h"
+#include "core/text/wide_text.h"
+
+namespace gloamrift {
+namespace {
+
+// The size of the file at `path`; 0 when there is none.
+uint64_t file_size(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
+    return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+// The mount point of the volume that holds `path` ("D:\"), which need not exist yet.
+std::optional<std::wstring> volume_of(const std::wstring& path) {
+    // The mount point is a prefix of the full path: a buffer one longer than the path holds it.
+    std::vector<wchar_t> volume(path.size() + 2);
+    if (!GetVolumePathNameW(path.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) return std::nullopt;
+    return std::wstring(volume.data());
+}
+
+}  // namespace
+
+std::optional<SpaceProblem> find_space_problem(const InstallerFile& installer, const std::wstring& folder) {
+    const std::optional<std::wstring> volume = volume_of(folder);
+    if (!volume) return std::nullopt;
+    ULARGE_INTEGER free_to_caller{};
+    if (!GetDiskFreeSpaceExW(volume->c_str(), &free_to_caller, nullptr, nullptr)) return std::nullopt;
+
+    const std::wstring uninstaller = join_path(folder, product::kUninstaller);
+    InstallFootprint footprint{
+        .game = payload_size(),
+        .replaced_game = file_size(join_path(folder, product::kGameExe)),
+        .leftovers = file_size(join_path(folder, product::kStagingName)) +
+                     file_size(join_path(folder, product::kUninstallerStagingName)),
+    };
+    // Run from the uninstaller itself, an install copies nothing over it.
+    if (!same_path_components<wchar_t>(installer.path(), uninstaller)) {
+        const Result<uint64_t> size = installer.size();
+        footprint.uninstaller = size.ok() ? size.value() : 0;
+    }
+    const std::optional<SpaceShortfall> shortfall = find_space_shortfall(footprint, free_to_caller.QuadPart);
+    if (!shortfall) return std::nullopt;
+    return SpaceProblem{.drive = drive_name(to_utf8(*volume)), .shortfall = *shortfall};
+}
+
+}  // namespace gloamrift
