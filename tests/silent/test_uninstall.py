@@ -5,6 +5,7 @@ import tempfile
 from pathlib import Path
 
 from tests.harness.prefix import DATA_DIR, PROFILE, SETUP_EXE, TEMP, UNINSTALL_KEY, PrefixTestCase, wait_until
+from tests.silent.engine_prefix import DESKTOP, DESKTOP_LINK, START_LINK
 
 UNINSTALLER = "Uninstall Gloamrift.exe"
 DOWNLOADS = PROFILE + r"\Downloads"
@@ -37,12 +38,10 @@ class SilentUninstallTest(UninstallTestCase):
         folder = r"C:\Games\Full Uninstall"
         root = self.install(folder)
         links = self.prefix.unix(r"C:\Full Links")
-        for name in ("A", "B", "kept"):
-            (links / name).mkdir(parents=True, exist_ok=True)
-            (links / name / "Gloamrift.lnk").write_bytes(b"L")
-        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts",
-                            r"|C:\Full Links\A\Gloamrift.lnk||C:\Full Links\B\Gloamrift.lnk|"
-                            r"C:\Full Links\missing\Gloamrift.lnk|")
+        (links / "kept").mkdir(parents=True, exist_ok=True)
+        (links / "kept" / "Gloamrift.lnk").write_bytes(b"L")
+        # The desktop shortcut a second time: by then it is missing, and skipped.
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", f"|{DESKTOP_LINK}||{START_LINK}|{DESKTOP_LINK}|")
         data = self.prefix.unix(DATA_DIR)
         data.mkdir(parents=True, exist_ok=True)
         (data / "progress.json").write_text("{}")
@@ -51,6 +50,7 @@ class SilentUninstallTest(UninstallTestCase):
         self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
         self.assertFalse((root / "Gloamrift.exe").exists())
         self.assertEqual(sorted(p.relative_to(links).as_posix() for p in links.rglob("*.lnk")), ["kept/Gloamrift.lnk"])
+        self.assertFalse(self.prefix.unix(DESKTOP_LINK).exists() or self.prefix.unix(START_LINK).exists())
         self.assertIsNone(self.prefix.reg_values())
         self.assertEqual((data / "progress.json").read_text(), "{}")
         self.assertGoneSoon(root)
@@ -58,12 +58,11 @@ class SilentUninstallTest(UninstallTestCase):
 
     def test_only_game_shortcuts_are_deleted_and_no_text_past_a_nul_is_read(self):
         docs = self.prefix.unix(r"C:\Docs")
-        ours = self.prefix.unix(r"C:\Links\Trusted")
-        ours.mkdir(parents=True, exist_ok=True)
+        ours = self.prefix.unix(DESKTOP)
         # A text holding a NUL reads, in every file call, only up to the NUL.
         cases = (
             ("other files", {"Shortcuts": r"C:\Docs\thesis.docx|C:\Docs\notes.txt|C:\Docs\Gloamrift.lnk.bak|"
-                                          r"C:\Docs|C:\Links\Trusted\Gloamrift.lnk"}, True),
+                                          "C:\\Docs|" + DESKTOP_LINK}, True),
             ("text past a NUL", {"Shortcuts": "C:\\Docs\\thesis.docx\0x"}, False),
             ("a shortcut's name past a NUL", {"Shortcuts": "C:\\Docs\\thesis.docx\0\\Gloamrift.lnk",
                                               "InstallLocation": "C:\\Docs\\Gloamrift.exe\0\\x"}, False),
@@ -103,14 +102,42 @@ class SilentUninstallTest(UninstallTestCase):
         (mine / "sub").mkdir(parents=True, exist_ok=True)
         for name in ("Gloamrift.lnk", r"sub\Gloamrift.lnk"):
             (mine / name.replace("\\", "/")).write_bytes(b"mine")
-        ours = self.prefix.unix(r"C:\Links\Ours")
-        ours.mkdir(parents=True, exist_ok=True)
+        ours = self.prefix.unix(DESKTOP)
         (ours / "Gloamrift.lnk").write_bytes(b"L")
-        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", r"Gloamrift.lnk|sub\Gloamrift.lnk|C:\Links\Ours\Gloamrift.lnk")
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", r"Gloamrift.lnk|sub\Gloamrift.lnk|" + DESKTOP_LINK)
         result = self.prefix.run(folder + "\\" + UNINSTALLER, "--uninstall", "/S", cwd=work)
         self.assertEqual(result.returncode, 0)
         self.assertFalse((ours / "Gloamrift.lnk").exists())
         self.assertEqual(sorted(p.name for p in mine.rglob("*.lnk")), ["Gloamrift.lnk", "Gloamrift.lnk"])
+
+    def test_recorded_shortcuts_elsewhere_are_never_deleted_nor_reached(self):
+        # The record is text that any program of the user can write. Only the game's shortcut in
+        # the user's own Start-menu programs and desktop folders goes, named in any letter case;
+        # the user's own file of that name elsewhere stays, and a server is never asked.
+        folder = r"C:\Games\Planted Links"
+        self.install(folder)
+        photos = self.prefix.unix(PROFILE + r"\Documents\Photos")
+        photos.mkdir(parents=True, exist_ok=True)
+        (photos / "Gloamrift.lnk").write_bytes(b"mine")
+        server = Path(tempfile.mkdtemp(prefix="gloamrift-share-"))
+        self.addCleanup(shutil.rmtree, server)
+        (server / "Games").mkdir()
+        (server / "Games" / "Gloamrift.lnk").write_bytes(b"theirs")
+        unc = self.prefix.root / "dosdevices" / "unc" / "server"  # how Wine reaches \\server\share
+        unc.mkdir(parents=True, exist_ok=True)
+        (unc / "share").symlink_to(server)
+        self.addCleanup(shutil.rmtree, self.prefix.root / "dosdevices" / "unc")
+        self.assertTrue(self.prefix.unix(START_LINK).exists() and self.prefix.unix(DESKTOP_LINK).exists())
+        self.prefix.reg_add(UNINSTALL_KEY, "Shortcuts", "|".join(
+            [PROFILE + r"\Documents\Photos\Gloamrift.lnk", r"\\server\share\Games\Gloamrift.lnk",
+             START_LINK, DESKTOP_LINK.upper()]))
+
+        self.assertEqual(self.uninstall(folder), 0)
+        self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+        self.assertEqual((photos / "Gloamrift.lnk").read_bytes(), b"mine")
+        self.assertEqual((server / "Games" / "Gloamrift.lnk").read_bytes(), b"theirs")
+        self.assertFalse(self.prefix.unix(START_LINK).exists())
+        self.assertFalse(self.prefix.unix(DESKTOP_LINK).exists())
 
     def test_remove_data_erases_the_saved_progress_and_only_with_the_switch(self):
         for args, erased in (((), False), (("--remove-data",), True)):
@@ -156,8 +183,7 @@ class SilentUninstallTest(UninstallTestCase):
         self.assertGoneSoon(root)
 
     def test_without_a_folder_in_the_record_the_uninstallers_folder_is_used(self):
-        only = self.prefix.unix(r"C:\Links\Only")
-        only.mkdir(parents=True, exist_ok=True)
+        only = self.prefix.unix(DESKTOP)
         cases = (
             ("no key", r"C:\Games\No Key", lambda: self.prefix.reg_delete_key(), False),
             ("shortcuts only", r"C:\Games\Shortcuts Only", self.record_with_shortcuts_only, True),
@@ -193,7 +219,7 @@ class SilentUninstallTest(UninstallTestCase):
                 self.assertEqual((decoy / "Gloamrift.exe").read_bytes(), b"not the game")
 
     def record_with_shortcuts_only(self):
-        self.record_shortcuts_only(r"C:\Links\Only\Gloamrift.lnk")
+        self.record_shortcuts_only(DESKTOP_LINK)
 
     def record_shortcuts_only(self, shortcuts):
         self.prefix.reg_delete_key()
@@ -234,11 +260,10 @@ class SilentUninstallTest(UninstallTestCase):
         downloads = self.prefix.unix(DOWNLOADS)
         downloads.mkdir(parents=True, exist_ok=True)
         (downloads / "Gloamrift.exe").write_bytes(b"not the game")
-        links = self.prefix.unix(r"C:\Links\Stranger")
-        links.mkdir(parents=True, exist_ok=True)
+        links = self.prefix.unix(DESKTOP)
         (links / "Gloamrift.lnk").write_bytes(b"L")
         records = (("no key", self.prefix.reg_delete_key),
-                   ("shortcuts only", lambda: self.record_shortcuts_only(r"C:\Links\Stranger\Gloamrift.lnk")))
+                   ("shortcuts only", lambda: self.record_shortcuts_only(DESKTOP_LINK)))
         for name in ("Gloamrift-Setup.exe", "Gloamrift-Uninstall.exe", "Uninstall Gloamrift (1).exe"):
             shutil.copyfile(SETUP_EXE, downloads / name)
             for record, make_record in records:

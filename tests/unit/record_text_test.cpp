@@ -44,36 +44,61 @@ TEST(RegistryText, TextPastANulMakesTheValueAbsent) {
     }
 }
 
-TEST(ShortcutList, OnlyFullPathsToTheGameShortcutMayBeDeleted) {
+// Windows folds letter case by the file system's upper-case table; the ASCII letters suffice here.
+bool same_name_ignoring_ascii_case(std::wstring_view a, std::wstring_view b) { return equal_ignoring_ascii_case(a, b); }
+
+TEST(ShortcutList, OnlyTheGameShortcutInTheUsersShortcutFoldersMayBeDeleted) {
+    const std::vector<std::wstring> folders = {
+        L"C:\\Users\\a\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs", L"C:\\Users\\a\\Desktop\\"};
     struct Case {
-        std::string_view path;
+        std::wstring_view path;
         bool deletable;
     };
     const Case cases[] = {
-        {"C:\\Users\\a\\Desktop\\Gloamrift.lnk", true},
-        {"C:/Users/a/Desktop/Gloamrift.lnk", true},
-        {"\\\\server\\share\\Gloamrift.lnk", true},
-        {"C:\\Users\\a\\Desktop\\GLOAMRIFT.LNK", true},  // the same file name to Windows
-        {"C:\\Gloamrift.lnk", true},
-        {"C:\\Users\\a\\Documents\\thesis.docx", false},
-        {"C:\\Users\\a\\Documents", false},
-        {"C:\\Users\\a\\Desktop\\My Gloamrift.lnk", false},
-        {"C:\\Users\\a\\Desktop\\Gloamrift.lnk.bak", false},
-        {"C:\\Users\\a\\Desktop\\Gloamrift.lnk\\", false},
-        {"C:\\Users\\a\\thesis.docx:Gloamrift.lnk", false},  // a stream of another file
-        {"C:\\Users\\a\\Gloamrift.lnk\\..\\thesis.docx", false},
-        {std::string_view("C:\\Users\\a\\thesis.docx\0\\Gloamrift.lnk", 37), false},  // cut short at the NUL
-        {"Gloamrift.lnk", false},                                                     // read against the working folder
-        {"Desktop\\Gloamrift.lnk", false},
-        {"C:Gloamrift.lnk", false},
-        {"\\Gloamrift.lnk", false},
-        {"\\\\Gloamrift.lnk", false},  // names a server, not a file
-        {"C:\\Users\\a\\Desktop\\Gloamr\xc4\xb1"
-         "ft.lnk",
-         false},  // a dotless i is not an i
-        {"", false},
+        {L"C:\\Users\\a\\Desktop\\Gloamrift.lnk", true},
+        {L"C:\\Users\\a\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Gloamrift.lnk", true},
+        {L"C:/Users/a/Desktop/Gloamrift.lnk", true},
+        {L"c:\\USERS\\A\\DESKTOP\\GLOAMRIFT.LNK", true},  // the same file to Windows
+        {L"C:\\Users\\a\\Desktop\\.\\Gloamrift.lnk", true},
+        // Elsewhere: the user's own files, folders below or above ours, servers.
+        {L"C:\\Users\\a\\Documents\\Photos\\Gloamrift.lnk", false},
+        {L"C:\\Users\\a\\Desktop\\Photos\\Gloamrift.lnk", false},
+        {L"C:\\Users\\a\\Gloamrift.lnk", false},
+        {L"C:\\Users\\a\\Desktop\\..\\Documents\\Gloamrift.lnk", false},
+        {L"C:\\Users\\a\\Desktop2\\Gloamrift.lnk", false},
+        {L"D:\\Users\\a\\Desktop\\Gloamrift.lnk", false},
+        {L"\\\\server\\share\\Users\\a\\Desktop\\Gloamrift.lnk", false},
+        {L"\\\\?\\C:\\Users\\a\\Desktop\\Gloamrift.lnk", false},
+        {L"\\Users\\a\\Desktop\\Gloamrift.lnk", false},
+        {L"C:Users\\a\\Desktop\\Gloamrift.lnk", false},
+        // In our folder, but not our shortcut.
+        {L"C:\\Users\\a\\Desktop\\thesis.docx", false},
+        {L"C:\\Users\\a\\Desktop", false},
+        {L"C:\\Users\\a\\Desktop\\My Gloamrift.lnk", false},
+        {L"C:\\Users\\a\\Desktop\\Gloamrift.lnk.bak", false},
+        {L"C:\\Users\\a\\Desktop\\Gloamrift.lnk\\", false},
+        {L"C:\\Users\\a\\Desktop\\thesis.docx:Gloamrift.lnk", false},  // a stream of another file
+        {L"C:\\Users\\a\\Desktop\\Gloamrift.lnk\\..\\thesis.docx", false},
+        {std::wstring_view(L"C:\\Users\\a\\Desktop\\x\0\\Gloamrift.lnk", 35), false},  // cut short at the NUL
+        {L"C:\\Users\\a\\Desktop\\Gloamr\u0131ft.lnk", false},                         // a dotless i is not an i
+        {L"Gloamrift.lnk", false},  // read against the working folder
+        {L"Desktop\\Gloamrift.lnk", false},
+        {L"\\\\Gloamrift.lnk", false},  // names a server, not a file
+        {L"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(is_deletable_shortcut(c.path, "Gloamrift.lnk"), c.deletable) << c.path;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(is_deletable_shortcut(cases[i].path, folders, L"Gloamrift.lnk", same_name_ignoring_ascii_case),
+                  cases[i].deletable)
+            << "case " << i;
+    }
+    // Folders the system could not tell (PowerShell missing: empty) or that are not full paths match nothing.
+    for (const std::vector<std::wstring>& unknown :
+         {std::vector<std::wstring>{L"", L""}, std::vector<std::wstring>{L"Desktop", L"."}}) {
+        EXPECT_FALSE(
+            is_deletable_shortcut(L"Desktop\\Gloamrift.lnk", unknown, L"Gloamrift.lnk", same_name_ignoring_ascii_case));
+        EXPECT_FALSE(
+            is_deletable_shortcut(L"C:\\Gloamrift.lnk", unknown, L"Gloamrift.lnk", same_name_ignoring_ascii_case));
+    }
 }
 
 TEST(ShortcutList, SplitsAtEverySeparatorAndSkipsEmptyPieces) {

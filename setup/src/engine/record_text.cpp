@@ -24,15 +24,22 @@ std::vector<std::string_view> split_shortcut_list(std::string_view list) {
     return pieces;
 }
 
-bool is_deletable_shortcut(std::string_view path, std::string_view shortcut_file) {
+bool names_shortcut_file(std::wstring_view path, std::wstring_view shortcut_file, SameFileName same_name) {
     // A NUL would end the path early for the file call, naming another file.
-    if (path.find('\0') != std::string_view::npos) return false;
-    if (!is_absolute_folder(path) || path.size() <= shortcut_file.size()) return false;
+    if (path.find(L'\0') != std::wstring_view::npos || path.size() <= shortcut_file.size()) return false;
     const size_t name_start = path.size() - shortcut_file.size();
     // The name must also be the path's last component: \\Gloamrift.lnk names a server, not a file.
-    return is_path_separator(path[name_start - 1]) &&
-           equal_ignoring_ascii_case(path.substr(name_start), shortcut_file) &&
-           equal_ignoring_ascii_case(last_component(path), shortcut_file);
+    return is_path_separator(path[name_start - 1]) && same_name(path.substr(name_start), shortcut_file) &&
+           same_name(last_component(path), shortcut_file);
+}
+
+bool is_deletable_shortcut(std::wstring_view path, std::span<const std::wstring> folders,
+                           std::wstring_view shortcut_file, SameFileName same_name) {
+    if (!names_shortcut_file(path, shortcut_file, same_name)) return false;
+    const std::wstring_view folder = parent_folder(path);
+    return std::ranges::any_of(folders, [&](const std::wstring& known) {
+        return is_absolute_folder(std::wstring_view(known)) && same_path_components<wchar_t>(folder, known, same_name);
+    });
 }
 
 ShortcutChoice shortcut_choice(std::string_view lowered_list, std::string_view lowered_desktop) {

@@ -14,4 +14,9 @@ std::wstring known_folder(std::string_view name);
 // target's first icon and the product name as its description. Reports nothing.
 void create_shortcut(const std::wstring& shortcut, const std::wstring& target, const std::wstring& working_folder);
 
+// Deletes each path of the record's shortcut list (its "Shortcuts" text) that is the game's
+// shortcut in the current user's Start-menu programs or desktop folder; leaves every other.
+// Failures are ignored.
+void delete_recorded_shortcuts(std::string_view shortcut_list);
+
 }  // namespace gloamrift

@@ -10,7 +10,7 @@
 #include "engine/file_removal.h"
 #include "engine/install_record.h"
 #include "engine/pipeline_steps.h"
-#include "engine/record_text.h"
+#include "engine/shortcuts.h"
 #include "engine/stop_game.h"
 
 namespace gloamrift {
@@ -66,12 +66,7 @@ Result<std::wstring> run_uninstall(bool erase_saved_data, Pacing pacing, Clock& 
     const std::vector<PipelineStep> steps = uninstall_steps(
         {
             .stop_game = unfailing([&] { stop_game(folder, clock); }),
-            .delete_shortcuts = unfailing([&] {
-                const std::string shortcut_file = to_utf8(product::kShortcutFile);
-                for (const std::string_view shortcut : split_shortcut_list(located.value().shortcut_list)) {
-                    if (is_deletable_shortcut(shortcut, shortcut_file)) delete_file(to_wide(shortcut));
-                }
-            }),
+            .delete_shortcuts = unfailing([&] { delete_recorded_shortcuts(located.value().shortcut_list); }),
             .delete_game = unfailing([&] { delete_file(join_path(folder, product::kGameExe)); }),
             .erase_saved_data = unfailing([] { remove_folder_tree(saved_data_dir()); }),
             .delete_record = unfailing([] { delete_install_record(); }),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -56,16 +57,20 @@ size_t leading_separators(std::basic_string_view<Char> path) {
 
 }  // namespace path_detail
 
+// How Windows compares two file names (same_file_name of file_names.h); rules that take it as a
+// parameter stay free of system calls.
+using SameFileName = bool (*)(std::wstring_view, std::wstring_view);
+
 // True when both paths name the same components: separators may be \ or / and may repeat,
-// "." components are ignored, letter case counts.
-template <typename Char>
-bool same_path_components(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+// "." components are ignored, and components compare by `equal` (by default letter case counts).
+template <typename Char, typename Equal = std::equal_to<>>
+bool same_path_components(std::basic_string_view<Char> a, std::basic_string_view<Char> b, Equal equal = {}) {
     if (path_detail::leading_separators(a) != path_detail::leading_separators(b)) return false;
     for (;;) {
         const auto x = path_detail::next_component(a);
         const auto y = path_detail::next_component(b);
-        if (x != y) return false;
-        if (x.empty()) return true;
+        if (x.empty() || y.empty()) return x.empty() && y.empty();
+        if (!equal(x, y)) return false;
     }
 }
 
