@@ -4,6 +4,7 @@
 
 #include "shell/command_arguments.h"
 #include "shell/folder_picker_rule.h"
+#include "shell/page_request_rule.h"
 #include "shell/setup_state.h"
 
 namespace gloamrift {
@@ -79,6 +80,55 @@ TEST(SpaceProblem, TheDriveAndTheSizesInMegabytes) {
     EXPECT_EQ(serialize_space_problem("X:", 2498, 599), "{\"drive\":\"X:\",\"needed_mb\":249.8,\"free_mb\":59.9}");
     EXPECT_EQ(serialize_space_problem("\\\\nas\\games", 1243, 0),
               "{\"drive\":\"\\\\\\\\nas\\\\games\",\"needed_mb\":124.3,\"free_mb\":0.0}");
+}
+
+TEST(PageRequests, InstallAndUninstallOnlyInTheirModes) {
+    for (const char* command : {"get_state", "check_dir", "pick_dir", "launch", "quit", "nonsense", ""}) {
+        EXPECT_EQ(mode_refusal(command, false), std::nullopt) << command;
+        EXPECT_EQ(mode_refusal(command, true), std::nullopt) << command;
+    }
+    EXPECT_EQ(mode_refusal("install", false), std::nullopt);
+    EXPECT_EQ(mode_refusal("install", true), "command `install` is not allowed in uninstall mode");
+    EXPECT_EQ(mode_refusal("uninstall", true), std::nullopt);
+    EXPECT_EQ(mode_refusal("uninstall", false), "command `uninstall` is only allowed in uninstall mode");
+    // Command names are matched exactly, as the bridge matches them.
+    EXPECT_EQ(mode_refusal("Uninstall", false), std::nullopt);
+}
+
+// Windows folds letter case by the file system's upper-case table; the ASCII letters suffice here.
+bool same_name_ignoring_ascii_case(std::wstring_view a, std::wstring_view b) { return equal_ignoring_ascii_case(a, b); }
+
+TEST(PageRequests, LaunchOnlyFromTheInstalledOrRecordedFolder) {
+    const std::vector<std::wstring> launchable = {L"C:\\Games\\Gloamrift", L"D:\\Play\\Gloamrift\\"};
+    struct Case {
+        std::wstring_view folder;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {L"C:\\Games\\Gloamrift", true},
+        {L"c:\\GAMES\\gloamrift\\", true},
+        {L"C:/Games//Gloamrift", true},
+        {L"D:\\Play\\Gloamrift", true},
+        {L"C:\\Games\\Gloamrift\\..\\Other", false},
+        {L"C:\\Games\\Other", false},
+        {L"C:\\Games", false},
+        {L"C:\\Games\\Gloamrift\\Sub", false},
+        {L"\\\\server\\share\\Games\\Gloamrift", false},
+        {L"\\\\?\\C:\\Games\\Gloamrift", false},
+        {L"Games\\Gloamrift", false},  // read against the working folder
+        {L"C:Games\\Gloamrift", false},
+        {L"", false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(may_launch_from(cases[i].folder, launchable, same_name_ignoring_ascii_case), cases[i].allowed)
+            << "case " << i;
+    }
+    // Nothing installed and nothing recorded: nowhere; a recorded folder that is no full path matches nothing.
+    EXPECT_FALSE(may_launch_from(L"C:\\Games\\Gloamrift", {}, same_name_ignoring_ascii_case));
+    const std::vector<std::wstring> relative = {L"Gloamrift", L""};
+    EXPECT_FALSE(may_launch_from(L"Gloamrift", relative, same_name_ignoring_ascii_case));
+    EXPECT_EQ(launch_refusal("\\\\server\\share"),
+              "command `launch` is not allowed for \\\\server\\share: Gloamrift was not installed there");
 }
 
 TEST(CommandArguments, MissingAndMistypedArgumentsAreRefused) {

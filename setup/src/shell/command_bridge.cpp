@@ -4,7 +4,10 @@
 
 #include <mutex>
 #include <utility>
+#include <vector>
 
+#include "core/paths/file_names.h"
+#include "core/product/setup_log.h"
 #include "core/win32/com_ptr.h"
 #include "core/product/exit_code.h"
 #include "core/product/folders.h"
@@ -19,6 +22,7 @@
 #include "engine/uninstall.h"
 #include "shell/command_arguments.h"
 #include "shell/folder_picker_rule.h"
+#include "shell/page_request_rule.h"
 #include "shell/process_exit.h"
 #include "shell/setup_state.h"
 
@@ -46,6 +50,9 @@ public:
     // Any thread. The first folder stored stays.
     std::optional<std::wstring> pending_removal() const;
 
+    // Any thread. The folder of this run's last successful install, as the page named it.
+    std::optional<std::wstring> installed_folder() const;
+
 private:
     ProgressSink progress_sink();
     void reply(long long id, bool ok, std::string message);
@@ -54,8 +61,9 @@ private:
     const std::shared_ptr<UiChannel> channel_;
     WebViewHost* const host_;
     const std::shared_ptr<const InstallerFile> installer_;
-    mutable std::mutex pending_removal_lock_;
+    mutable std::mutex folders_lock_;  // for both folders below
     std::optional<std::wstring> pending_removal_;
+    std::optional<std::wstring> installed_folder_;
     bool under_way_ = false;  // UI thread only
 };
 
@@ -68,6 +76,10 @@ bool CommandBridge::Pipelines::claim() {
 void CommandBridge::Pipelines::install(long long id, const std::wstring& folder, bool desktop, bool startmenu) {
     const Status status = install_game(*installer_, folder, {.desktop = desktop, .startmenu = startmenu},
                                        Pacing::kPaced, monotonic_clock(), progress_sink());
+    if (status.ok()) {
+        const std::lock_guard lock(folders_lock_);
+        installed_folder_ = folder;
+    }
     reply(id, status.ok(), status.message());
 }
 
@@ -92,13 +104,18 @@ void CommandBridge::Pipelines::reply(long long id, bool ok, std::string message)
 }
 
 void CommandBridge::Pipelines::store_pending_removal(const std::wstring& folder) {
-    const std::lock_guard lock(pending_removal_lock_);
+    const std::lock_guard lock(folders_lock_);
     if (!pending_removal_) pending_removal_ = folder;
 }
 
 std::optional<std::wstring> CommandBridge::Pipelines::pending_removal() const {
-    const std::lock_guard lock(pending_removal_lock_);
+    const std::lock_guard lock(folders_lock_);
     return pending_removal_;
+}
+
+std::optional<std::wstring> CommandBridge::Pipelines::installed_folder() const {
+    const std::lock_guard lock(folders_lock_);
+    return installed_folder_;
 }
 
 namespace {
@@ -159,6 +176,7 @@ void CommandBridge::dispatch(PageCall call) {
         {"pick_dir", &CommandBridge::pick_dir},   {"launch", &CommandBridge::launch},
         {"quit", &CommandBridge::quit},
     };
+    if (const auto refusal = mode_refusal(call.command, uninstall_mode_)) return refuse(call, *refusal);
     for (const auto& [name, handler] : kCommands) {
         if (call.command == name) return (this->*handler)(call);
     }
@@ -241,8 +259,18 @@ void CommandBridge::pick_dir(const PageCall& call) {
 void CommandBridge::launch(const PageCall& call) {
     const auto dir = string_argument(call.args, call.command, "dir");
     if (!dir.ok()) return host_.reject(call.id, dir.message());
-    launch_game(to_wide(dir.value()));
+    const std::wstring folder = to_wide(dir.value());
+    std::vector<std::wstring> launchable;
+    if (auto installed = pipelines_->installed_folder()) launchable.push_back(std::move(*installed));
+    if (auto recorded = find_existing_install()) launchable.push_back(std::move(recorded->folder));
+    if (!may_launch_from(folder, launchable, same_file_name)) return refuse(call, launch_refusal(dir.value()));
+    launch_game(folder);
     exit_installer(call);
+}
+
+void CommandBridge::refuse(const PageCall& call, const std::string& message) {
+    log_line("page request refused: " + message);
+    host_.reject(call.id, message);
 }
 
 void CommandBridge::quit(const PageCall& call) {

@@ -1,5 +1,7 @@
 // The seven commands that the pages call (get_state, check_dir, install, uninstall, pick_dir,
-// launch, quit) and the progress event they receive. The pipelines run on worker threads that the
+// launch, quit) and the progress event they receive. Each request is checked against the run
+// first: install only in install and update runs, uninstall only in uninstall runs, launch only
+// from the folder this run installed to or the recorded one. The pipelines run on worker threads that the
 // bridge owns, one pipeline at a time (a second install or uninstall is rejected); their progress
 // and results come back to the UI thread, in the order they were reported, through the window's
 // channel.
@@ -47,6 +49,8 @@ private:
     void launch(const PageCall& call);
     void quit(const PageCall& call);
     void exit_installer(const PageCall& call);
+    // Rejects a request that this run does not serve, and logs it.
+    void refuse(const PageCall& call, const std::string& message);
     void start_worker(long long id, WorkerThreads::Work work);
 
     SetupWindow& window_;
