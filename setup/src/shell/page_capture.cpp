@@ -11,7 +11,7 @@
 
 namespace gloamrift {
 
-void capture_page(ICoreWebView2* web_view, const std::wstring& file, const SetupWindow& window) {
+void capture_page(ICoreWebView2* web_view, const std::wstring& file, SetupWindow& window) {
     // A capture run is there for its picture alone: with none to be had, it ends at once, with exit code 3.
     if (!web_view) return end_process_now(exit_code::kCaptureFailed);
     // Created, or truncated when it exists; a missing folder, a refused access or an empty

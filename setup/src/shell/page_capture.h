@@ -12,6 +12,6 @@ namespace gloamrift {
 // capture cannot start (no web view, the file cannot be created, the runtime refuses) the
 // process ends at once with exit code 3 and no file is left. Once the capture has completed,
 // successfully or not, the window is closed with exit code 0 and the exit watchdog started.
-void capture_page(ICoreWebView2* web_view, const std::wstring& file, const SetupWindow& window);
+void capture_page(ICoreWebView2* web_view, const std::wstring& file, SetupWindow& window);
 
 }  // namespace gloamrift

@@ -8,8 +8,7 @@
 namespace gloamrift {
 namespace {
 
-constexpr UINT kRunTask = WM_APP + 1;
-constexpr UINT kClose = WM_APP + 2;
+constexpr UINT kRunTasks = WM_APP + 1;  // only says: the channel has tasks; see ui_channel.h
 constexpr wchar_t kWindowClass[] = L"GloamriftSetupWindow";
 constexpr COLORREF kBackground = RGB(5, 4, 10);
 
@@ -38,6 +37,18 @@ unsigned window_dpi(HWND window) {
     return dpi ? dpi : system_dpi();
 }
 
+// The system sends WM_DPICHANGED, with a rectangle of its own, and never posts it: one taken from
+// the queue was posted by another program, and its LPARAM points nowhere. Every loop on the UI
+// thread (the run loop, a dialog's, the system's move loop) takes posted messages through
+// GetMessage or PeekMessage, and this hook sees each one before the loop does.
+LRESULT CALLBACK drop_posted_dpi_change(int code, WPARAM removed, LPARAM message) {
+    if (code == HC_ACTION) {
+        MSG* const taken = reinterpret_cast<MSG*>(message);
+        if (taken->message == WM_DPICHANGED) taken->message = WM_NULL;
+    }
+    return CallNextHookEx(nullptr, code, removed, message);
+}
+
 HICON load_product_icon() {
     int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
     if (width <= 0 || height <= 0) width = height = 32;
@@ -47,10 +58,12 @@ HICON load_product_icon() {
 
 }  // namespace
 
-SetupWindow::SetupWindow() : channel_(std::make_shared<UiChannel>(kRunTask)) {}
+SetupWindow::SetupWindow() : channel_(std::make_shared<UiChannel>(kRunTasks)) {}
 
 Status SetupWindow::create(const std::wstring& title, bool right_to_left) {
     become_dpi_aware();
+    // For this thread only; without it the window does not follow a change of scale (below).
+    posted_dpi_filter_.reset(SetWindowsHookExW(WH_GETMESSAGE, drop_posted_dpi_change, nullptr, GetCurrentThreadId()));
     background_.reset(CreateSolidBrush(kBackground));
     icon_.reset(load_product_icon());
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -100,8 +113,12 @@ RECT SetupWindow::client_rect() const {
     return rect;
 }
 
-bool SetupWindow::close(int exit_code) const {
-    return window_ && PostMessageW(window_, kClose, static_cast<WPARAM>(exit_code), 0);
+bool SetupWindow::close(int exit_code) {
+    // Through the channel: the caller (a page's call, a capture's end) finishes before the window goes.
+    return channel_->post([this, exit_code] {
+        exit_code_ = exit_code;
+        DestroyWindow(window_);
+    });
 }
 
 void SetupWindow::minimize() const { ShowWindow(window_, SW_MINIMIZE); }
@@ -113,6 +130,9 @@ void SetupWindow::start_drag() const {
 
 LRESULT CALLBACK SetupWindow::window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
+        // The system sends it once, while the window is made. Another program can send it too,
+        // with a pointer and a title of its choosing: once the window has its owner, it changes nothing.
+        if (GetWindowLongPtrW(window, GWLP_USERDATA)) return TRUE;
         auto* self = static_cast<SetupWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
@@ -141,31 +161,18 @@ LRESULT SetupWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
             if (on_move_) on_move_();
             break;
         case WM_DPICHANGED: {
+            if (!posted_dpi_filter_) break;  // no telling the system's from a forged one
             const RECT* suggested = reinterpret_cast<RECT*>(lparam);
             SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
-        case kRunTask: UiChannel::run(lparam); return 0;
-        case kClose:
-            exit_code_ = static_cast<int>(wparam);
-            DestroyWindow(window_);
-            return 0;
+        case kRunTasks: channel_->run_queued(); return 0;
         case WM_DESTROY: PostQuitMessage(exit_code_); return 0;  // the window is the run: the run loop ends with it
         case WM_NCDESTROY: {
             // Nothing reaches the window from now on, and the tasks still queued for it are
             // freed, not run: what they would touch may go once the run loop has ended.
             channel_->close();
-            // PeekMessage hands out the WM_QUIT of WM_DESTROY whatever the filter; it goes back
-            // for the run loop.
-            MSG pending;
-            while (PeekMessageW(&pending, window_, kRunTask, kRunTask, PM_REMOVE)) {
-                if (pending.message == WM_QUIT) {
-                    PostQuitMessage(static_cast<int>(pending.wParam));
-                    break;
-                }
-                UiChannel::discard(pending.lParam);
-            }
             const HWND window = window_;
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             window_ = nullptr;

@@ -24,6 +24,12 @@ inline void destroy_icon(HICON icon) { DestroyIcon(icon); }
 using unique_hbrush = unique_any<HBRUSH, gdi_close::delete_brush, nullptr>;
 using unique_hicon = unique_any<HICON, gdi_close::destroy_icon, nullptr>;
 
+namespace hook_close {
+inline void unhook(HHOOK hook) { UnhookWindowsHookEx(hook); }
+}  // namespace hook_close
+
+using unique_hhook = unique_any<HHOOK, hook_close::unhook, nullptr>;
+
 class SetupWindow {
 public:
     SetupWindow();
@@ -51,9 +57,9 @@ public:
     // For other threads: tasks posted here run on the UI thread until the window is destroyed.
     const std::shared_ptr<UiChannel>& ui_channel() const { return channel_; }
 
-    // Closes the window (UI thread); the run loop then ends with `exit_code`. False when the
-    // window can no longer take the request.
-    bool close(int exit_code) const;
+    // Closes the window once the caller has returned (any thread); the run loop then ends with
+    // `exit_code`. False when the window can no longer take the request.
+    bool close(int exit_code);
 
     void minimize() const;
     void start_drag() const;
@@ -65,6 +71,7 @@ private:
     HWND window_ = nullptr;  // destroyed by the window's own close, or else by the destructor
     unique_hbrush background_;
     unique_hicon icon_;
+    unique_hhook posted_dpi_filter_;  // the UI thread's hook that drops a posted WM_DPICHANGED
     int exit_code_ = 0;
     std::function<void()> on_resize_;
     std::function<void()> on_focus_;
