@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/paths/path_join.h"
 #include "core/paths/path_rules.h"
 #include "core/win32/registry_text_rule.h"
 #include "core/text/text.h"
@@ -17,6 +18,14 @@
 
 namespace gloamrift {
 namespace {
+
+// The code units of UTF-8 text as UTF-16, one wide character each, as Windows would see them.
+std::wstring wide(std::string_view text) {
+    const std::u16string units = utf16_from_utf8(text);
+    return std::wstring(units.begin(), units.end());
+}
+
+bool same_name_ignoring_ascii_case(std::wstring_view a, std::wstring_view b) { return equal_ignoring_ascii_case(a, b); }
 
 bool has_lone_surrogate(std::u16string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
@@ -71,12 +80,23 @@ void check_shortcut_list(std::string_view list, std::string_view desktop) {
     }
     expect(joined == collapsed, "the pieces are the list without empty pieces");
 
+    // The shortcut folders as the system would report them: a fixed one, and the fuzzed desktop.
+    const std::vector<std::wstring> folders = {L"C:\\Users\\a\\Desktop", wide(desktop)};
     for (const std::string_view piece : pieces) {
-        if (!is_deletable_shortcut(piece, "Gloamrift.lnk")) continue;
-        expect(is_absolute_folder(piece) && piece.find('\0') == std::string_view::npos, "only a full path is deleted");
-        expect(equal_ignoring_ascii_case(last_component(piece), std::string_view("Gloamrift.lnk")) &&
-                   piece.ends_with(last_component(piece)),
-               "only the game's shortcut is deleted");
+        const std::wstring path = wide(piece);
+        if (!is_deletable_shortcut(path, folders, L"Gloamrift.lnk", same_name_ignoring_ascii_case)) continue;
+        expect(is_absolute_folder(std::wstring_view(path)) && path.find(L'\0') == std::wstring::npos,
+               "only a full path is deleted");
+        expect(
+            equal_ignoring_ascii_case(last_component(std::wstring_view(path)), std::wstring_view(L"Gloamrift.lnk")) &&
+                path.ends_with(last_component(std::wstring_view(path))),
+            "only the game's shortcut is deleted");
+        expect(std::any_of(folders.begin(), folders.end(),
+                           [&](const std::wstring& folder) {
+                               return same_path_components(parent_folder(std::wstring_view(path)),
+                                                           std::wstring_view(folder), same_name_ignoring_ascii_case);
+                           }),
+               "only a shortcut directly in one of the user's shortcut folders is deleted");
     }
 
     const ShortcutChoice choice = shortcut_choice(list, desktop);

@@ -1,5 +1,5 @@
 // The readers of what a page sends to the program: the message itself, then the arguments
-// of each command, over any text (JSON or not).
+// of each command, and the run's check of the call, over any text (JSON or not).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,9 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/paths/path_rules.h"
 #include "core/product/status.h"
+#include "core/text/text.h"
 #include "shell/command_arguments.h"
 #include "shell/page_message.h"
+#include "shell/page_request_rule.h"
 #include "fuzz_check.h"
 
 namespace gloamrift {
@@ -59,6 +62,32 @@ void check_arguments(const nlohmann::json& args, std::string_view command) {
     }
 }
 
+bool same_name_ignoring_ascii_case(std::wstring_view a, std::wstring_view b) { return equal_ignoring_ascii_case(a, b); }
+
+// Only the mode decides install and uninstall; launch goes only to a full path of the one
+// folder allowed here.
+void check_request_rule(const PageCall& call) {
+    for (const bool uninstall_mode : {false, true}) {
+        const bool refused = mode_refusal(call.command, uninstall_mode).has_value();
+        expect(refused == (call.command == (uninstall_mode ? "install" : "uninstall")),
+               "install and uninstall are refused exactly outside their modes");
+    }
+    const auto dir = string_argument(call.args, call.command, "dir");
+    if (!dir.ok()) return;
+    const std::u16string units = utf16_from_utf8(dir.value());
+    const std::wstring folder(units.begin(), units.end());
+    const std::wstring allowed[] = {L"C:\\Games\\Gloamrift"};
+    if (may_launch_from(folder, allowed, same_name_ignoring_ascii_case)) {
+        expect(is_drive_path(std::wstring_view(folder)) && (folder[0] == L'C' || folder[0] == L'c'),
+               "launch goes only to the allowed folder's drive");
+        expect(folder.find(L"..") == std::wstring::npos, "launch never climbs out of a folder");
+    }
+    expect(!nlohmann::json(launch_refusal(dir.value()))
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                .empty(),
+           "a refusal can be sent to the page");
+}
+
 }  // namespace
 }  // namespace gloamrift
 
@@ -81,5 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expect(call->args == (parsed.contains("args") ? parsed["args"] : nlohmann::json::object()),
            "a call keeps its arguments, an empty object when it has none");
     check_arguments(call->args, call->command);
+    check_request_rule(*call);
     return 0;
 }
