@@ -101,6 +101,12 @@
     document.title = tr('setup_title');
     for (const el of $$('[data-t]')) el.textContent = tr(el.dataset.t);
     for (const el of $$('[data-t-label]')) el.setAttribute('aria-label', tr(el.dataset.tLabel));
+    // The licence is English in every language, by the publisher's choice: the other
+    // languages say so above it (and to a screen reader, with it).
+    const english = T.lang.split('-')[0] === 'en';
+    $('#l-lang').hidden = english;
+    if (english) $('#lic').removeAttribute('aria-describedby');
+    else $('#lic').setAttribute('aria-describedby', 'l-lang');
   }
 
   const invoke = (command, args = {}) => host.invoke(command, args);

@@ -28,6 +28,7 @@ function marked(page) {
     title: document.title,
     texts: Array.from(document.querySelectorAll('[data-t]'), (el) => [el.dataset.t, el.textContent]),
     labels: Array.from(document.querySelectorAll('[data-t-label]'), (el) => [el.dataset.tLabel, el.getAttribute('aria-label')]),
+    licenceNote: { hidden: document.querySelector('#l-lang').hidden, describes: document.querySelector('#lic').getAttribute('aria-describedby') },
   }));
 }
 
@@ -45,6 +46,8 @@ describe('languages', () => {
       assert.equal(shown.lang, tag);
       assert.equal(shown.title, textOf(tag, 'setup_title'));
       for (const [key, text] of [...shown.texts, ...shown.labels]) assert.equal(text, textOf(tag, key), key);
+      // The licence stays English: every other language says so beside it.
+      assert.deepEqual(shown.licenceNote, tag === 'en' ? { hidden: true, describes: null } : { hidden: false, describes: 'l-lang' });
       const steps = await ui.steps();
       assert.deepEqual(steps.map((s) => s.label),
         ['step_welcome', 'step_license', 'step_dest', 'step_progress', 'step_done'].map((k) => textOf(tag, k)));

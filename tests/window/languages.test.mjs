@@ -1,14 +1,17 @@
 // The language of the shipped installer under Wine, which takes the Windows display language
 // from the environment's locale: German, Japanese and Arabic users get their pages (the document's
 // language, its texts, the window's title and the web view's own language), --lang= overrides
-// the display language, and the notice for a missing runtime speaks the same language.
+// the display language, and the notice for a missing runtime and the folder picker's title
+// speak the same language.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { chmodSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { REPO, RUNTIME_KEY, SetupPages, pressKeys, waitForWindow, windowInfo, withPrefix } from './harness.mjs';
+import {
+  REPO, RUNTIME_KEY, SetupPages, pressKeys, waitFor, waitForWindow, windowInfo, withPrefix,
+} from './harness.mjs';
 
 const catalogue = (tag) => JSON.parse(readFileSync(join(REPO, 'setup-ui/lang', `${tag}.json`), 'utf8')).texts;
 
@@ -109,5 +112,23 @@ test('--lang=ar without the runtime: the notice in Arabic', () => withPrefix(asy
   const info = await windowInfo(prefix, texts.setup_title);
   assert.ok(info.texts.includes(texts.runtime_missing), JSON.stringify(info.texts));
   await pressKeys(notice, 'Return');
+  assert.equal((await setup.ended()).code, 0);
+}));
+
+test('the folder picker is titled in the chosen language', () => withPrefix(async (prefix) => {
+  const texts = catalogue('ja');
+  const setup = prefix.setup(['--lang=ja']);
+  const pages = await SetupPages.connect(prefix);
+  await pages.page.click('#w-next');
+  await pages.page.click('label:has(#lic-ok)');
+  await pages.page.click('#l-next');
+  await pages.onPage('dest');
+  await pages.page.click('#browse');
+
+  await waitForWindow(texts.folder_picker_title);
+  await windowInfo(prefix, texts.folder_picker_title, { close: true });
+  await waitFor(async () => (await windowInfo(prefix, texts.folder_picker_title).catch(() => null)) === null,
+    { what: 'the picker to close' });
+  await windowInfo(prefix, texts.setup_title, { close: true });
   assert.equal((await setup.ended()).code, 0);
 }));

@@ -22,6 +22,7 @@
 #include "engine/uninstall.h"
 #include "shell/command_arguments.h"
 #include "shell/folder_picker_rule.h"
+#include "shell/native_texts.h"
 #include "shell/page_request_rule.h"
 #include "shell/process_exit.h"
 #include "shell/setup_state.h"
@@ -123,9 +124,10 @@ namespace {
 constexpr char kPipelineUnderWay[] =
     "An install or uninstall is already running. Wait until it has finished, then try again.";
 
-// The system folder picker, modal to `owner`; absent when cancelled or when the dialog cannot be
-// shown.
-std::optional<std::wstring> show_folder_picker(HWND owner, const std::wstring& start_folder) {
+// The system folder picker, modal to `owner`, titled in the pages' language (the rest of the
+// dialog is Windows' own); absent when cancelled or when the dialog cannot be shown.
+std::optional<std::wstring> show_folder_picker(HWND owner, const std::wstring& title,
+                                               const std::wstring& start_folder) {
     com_ptr<IFileOpenDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
                                 reinterpret_cast<void**>(dialog.put()))) ||
@@ -137,7 +139,7 @@ std::optional<std::wstring> show_folder_picker(HWND owner, const std::wstring& s
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-    dialog->SetTitle(L"Choose where to install Gloamrift");
+    dialog->SetTitle(title.c_str());
     if (!start_folder.empty()) {
         com_ptr<IShellItem> folder;
         if (SUCCEEDED(SHCreateItemFromParsingName(start_folder.c_str(), nullptr, IID_IShellItem,
@@ -251,7 +253,8 @@ void CommandBridge::pick_dir(const PageCall& call) {
     const auto current = string_argument(call.args, call.command, "current");
     if (!current.ok()) return host_.reject(call.id, current.message());
     // Owned by the window, so that the page takes no clicks (a second Browse, Close) meanwhile.
-    const auto chosen = show_folder_picker(window_.handle(), picker_start_folder<wchar_t>(to_wide(current.value())));
+    const auto chosen = show_folder_picker(window_.handle(), std::wstring(native_texts(language_).folder_picker_title),
+                                           picker_start_folder<wchar_t>(to_wide(current.value())));
     host_.resolve(call.id, chosen ? nlohmann::ordered_json(to_utf8(picked_install_folder<wchar_t>(*chosen)))
                                   : nlohmann::ordered_json(nullptr));
 }

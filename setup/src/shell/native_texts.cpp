@@ -5,16 +5,17 @@
 namespace gloamrift {
 namespace {
 
-// native_texts.inc lists NATIVE_TEXTS(tag, setup title, uninstall title, runtime notice).
+// native_texts.inc lists NATIVE_TEXTS(tag, setup title, uninstall title, runtime notice, folder
+// picker title).
 constexpr NativeTexts kTexts[] = {
-#define NATIVE_TEXTS(tag, setup_title, uninstall_title, runtime_missing) \
-    {tag, setup_title, uninstall_title, runtime_missing},
+#define NATIVE_TEXTS(tag, setup_title, uninstall_title, runtime_missing, folder_picker_title) \
+    {tag, setup_title, uninstall_title, runtime_missing, folder_picker_title},
 #include "shell/native_texts.inc"
 #undef NATIVE_TEXTS
 };
 
 constexpr std::string_view kLanguages[] = {
-#define NATIVE_TEXTS(tag, setup_title, uninstall_title, runtime_missing) tag,
+#define NATIVE_TEXTS(tag, setup_title, uninstall_title, runtime_missing, folder_picker_title) tag,
 #include "shell/native_texts.inc"
 #undef NATIVE_TEXTS
 };

@@ -1,5 +1,5 @@
 // The texts the program shows itself, outside the pages (the window's title, the notice when
-// the web runtime is missing), in every language of the page catalogues. They are made from
+// the web runtime is missing, the folder picker's title), in every language of the page catalogues. They are made from
 // the catalogues when the installer is built.
 #pragma once
 
@@ -13,6 +13,7 @@ struct NativeTexts {
     std::wstring_view setup_title;
     std::wstring_view uninstall_title;
     std::wstring_view runtime_missing;
+    std::wstring_view folder_picker_title;
 };
 
 // The languages the installer speaks: every catalogue's tag, the pseudo-language's included.

@@ -5,7 +5,8 @@
                   letter accented, each text about 40 % longer, in brackets, placeholders kept
                   ("-" writes it to standard output)
   --native FILE   writes the C++ table of the texts the program itself shows (window titles,
-                  the runtime-missing notice) for every catalogue and the pseudo-language
+                  the runtime-missing notice, the folder picker's title) for every catalogue
+                  and the pseudo-language
 """
 import argparse
 import json
@@ -15,7 +16,7 @@ import re
 import sys
 
 PSEUDO_TAG = 'qps-ploc'
-NATIVE_KEYS = ('setup_title', 'uninstall_title', 'runtime_missing')
+NATIVE_KEYS = ('setup_title', 'uninstall_title', 'runtime_missing', 'folder_picker_title')
 
 ACCENTED = dict(zip(
     'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ',
