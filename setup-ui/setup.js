@@ -92,14 +92,35 @@
   // An engine stage label in the page's language; one the catalogue does not know shows as sent.
   const stageText = (label) => (Object.prototype.hasOwnProperty.call(T.stages, label) ? T.stages[label] : label);
 
+  // The product's name keeps the logo's spelling wherever it is drawn in capitals: the display
+  // face draws small letters as small capitals, and some texts are set in capitals. Capitals
+  // follow the language of the text, and Turkish would dot the i ("GLOAMRİFT"): in a language
+  // whose capitals would change it, the name is marked as English wherever it stands.
+  const BRAND = 'Gloamrift';
+  let brandApart = false;
+  function setText(el, text) {
+    if (!brandApart || !text.includes(BRAND)) {
+      el.textContent = text;
+      return;
+    }
+    el.replaceChildren(...text.split(BRAND).flatMap((part, k) => {
+      if (k === 0) return part ? [part] : [];
+      const brand = document.createElement('span');
+      brand.lang = 'en';
+      brand.textContent = BRAND;
+      return part ? [brand, part] : [brand];
+    }));
+  }
+
   // Every element marked data-t gets its text, data-t-label its accessible name; the document
   // gets the language, so that a screen reader speaks it with the right voice, and its
   // direction, which mirrors the whole window for a right-to-left language.
   function applyTexts() {
     document.documentElement.lang = T.lang;
     document.documentElement.dir = T.dir;
+    brandApart = BRAND.toLocaleUpperCase(T.lang) !== BRAND.toUpperCase();
     document.title = tr('setup_title');
-    for (const el of $$('[data-t]')) el.textContent = tr(el.dataset.t);
+    for (const el of $$('[data-t]')) setText(el, tr(el.dataset.t));
     for (const el of $$('[data-t-label]')) el.setAttribute('aria-label', tr(el.dataset.tLabel));
     // The licence is English in every language, by the publisher's choice: the other
     // languages say so above it (and to a screen reader, with it).
@@ -172,7 +193,7 @@
       if (k === at) list.children[k].setAttribute('aria-current', 'step');
       else list.children[k].removeAttribute('aria-current');
       badge.textContent = done ? '✓' : String(k + 1);
-      label.textContent = stepLabel(pg);
+      setText(label, stepLabel(pg));
       state.textContent = done ? tr('step_passed') : '';
     });
   }
@@ -270,21 +291,21 @@
 
     if (st.mode === 'update') {
       if (st.existing_version === st.version) {
-        $('#w-h').textContent = tr('reinstall_heading');
-        $('#w-p').textContent = tr('reinstall_body', { version: st.version });
-        $('#w-next').textContent = tr('reinstall');
+        setText($('#w-h'), tr('reinstall_heading'));
+        setText($('#w-p'), tr('reinstall_body', { version: st.version }));
+        setText($('#w-next'), tr('reinstall'));
       } else {
         const old = st.existing_version || '?';
-        $('#w-h').textContent = tr('update_heading');
-        $('#w-p').textContent = tr('update_body', { old, version: st.version });
-        $('#w-next').textContent = tr('update');
+        setText($('#w-h'), tr('update_heading'));
+        setText($('#w-p'), tr('update_body', { old, version: st.version }));
+        setText($('#w-next'), tr('update'));
       }
-      $('#p-h').textContent = tr('updating_heading');
-      $('#z-h').textContent = tr('updated_heading');
+      setText($('#p-h'), tr('updating_heading'));
+      setText($('#z-h'), tr('updated_heading'));
     } else if (st.mode === 'uninstall') {
-      $('#bartitle').textContent = tr('uninstall_title');
-      $('#p-h').textContent = tr('removing_heading');
-      $('#z-h').textContent = tr('removed_heading');
+      setText($('#bartitle'), tr('uninstall_title'));
+      setText($('#p-h'), tr('removing_heading'));
+      setText($('#z-h'), tr('removed_heading'));
       $('#z-launch').hidden = true;
       $('#z-close').classList.replace('ghost', 'arc');
     }
@@ -365,7 +386,7 @@
     attachFlowHandlers();
     await host.listen('progress', (event) => setPct(event.payload.pct, event.payload.label));
     show(FLOW[S.mode][0], false);
-    if (S.mode === 'uninstall') $('#z-p').textContent = tr('removed_body');
+    if (S.mode === 'uninstall') setText($('#z-p'), tr('removed_body'));
     window.__setup = { show, setPct, S };
   }
 

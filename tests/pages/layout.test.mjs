@@ -12,7 +12,7 @@ import {
   assert, assertHealthy, FRESH_STATE, openSetupPage, test, uiTest, useBrowser,
   REPO,
 } from './harness.mjs';
-import { layoutFaults } from './layout_check.mjs';
+import { layoutFaults, scrollingBoxes } from './layout_check.mjs';
 import { MODES, walk } from './modes.mjs';
 
 const env = useBrowser();
@@ -38,7 +38,8 @@ function stillPage() {
 
 // Every page of the mode, once each: the pages before the work, progress with a stage label,
 // the error page with LONG_FAILURE, then done (shown directly: its texts are filled at start).
-async function checkEveryPage(ui, mode) {
+// The first page shows all it says at once, without scrolling, unless `firstScrolls`.
+async function checkEveryPage(ui, mode, { firstScrolls = false } = {}) {
   const { command } = MODES[mode];
   const faults = [];
   const seen = [];
@@ -47,6 +48,9 @@ async function checkEveryPage(ui, mode) {
     await ui.settled();
     seen.push(name);
     for (const fault of await ui.page.evaluate(layoutFaults)) faults.push(`${name}: ${fault}`);
+    if (seen.length === 1 && !firstScrolls) {
+      for (const fault of await ui.page.evaluate(scrollingBoxes)) faults.push(`${name}, the first page, scrolls: ${fault}`);
+    }
   };
   await walk(ui, mode, check);
   await ui.waitForCall(command);
@@ -72,7 +76,8 @@ describe('layout at each text size', () => {
 });
 
 // The longer texts and other scripts of other languages, each at every text size: the
-// pseudo-language (English made about 40 % longer, accented) and every real language.
+// pseudo-language (English made about 40 % longer, accented) and every real language. The
+// pseudo-language, longer than any translation on purpose, may need its first page to scroll.
 describe('layout in every language', () => {
   const CATALOGUES = readdirSync(join(REPO, 'setup-ui/lang')).filter((f) => f.endsWith('.json'))
     .map((f) => f.slice(0, -'.json'.length));
@@ -83,7 +88,7 @@ describe('layout in every language', () => {
       uiTest(env, `${lang}: every ${mode} page holds its texts at ${textScale * 100} %`,
         { bridge: { ...stateWithLongDir(m.state), lang }, textScale, init: stillPage }, async (ui) => {
           assert.equal(await ui.page.evaluate(() => document.documentElement.lang), lang);
-          assert.deepEqual(await checkEveryPage(ui, mode), []);
+          assert.deepEqual(await checkEveryPage(ui, mode, { firstScrolls: lang === 'qps-ploc' }), []);
         });
     }
   }
@@ -107,6 +112,23 @@ describe('the layout check', () => {
     ['a step name cut short', () => {
       document.querySelector('#steps li.on span').textContent = 'An exceedingly long step name that no pill can hold';
     }, /#steps|ol|li|span.*(wide|leaves)/],
+    ['a character alone on the last line of a heading', () => {
+      const heading = document.querySelector('#w-h');
+      heading.style.width = '5.5em';
+      heading.textContent = 'あいうえおか';
+    }, /h2#w-h leaves "か" alone on a line/],
+    ['a Korean word broken between two syllables', () => {
+      const body = document.querySelector('#w-p');
+      body.lang = 'ko';
+      body.style.wordBreak = 'normal';
+      body.style.width = '4em';
+      body.textContent = '업데이트합니다';
+    }, /p#w-p breaks a Korean word/],
+    ['the brand in Turkish capitals', () => {
+      const next = document.querySelector('#w-next');
+      next.lang = 'tr';
+      next.textContent = 'Gloamrift’i başlat';
+    }, /button#w-next.* spells the brand GLOAMRİFT/],
   ];
   for (const [what, breakIt, expected] of breakages) {
     uiTest(env, `reports ${what}`, { bridge: FRESH_STATE, init: stillPage }, async (ui) => {
@@ -116,6 +138,14 @@ describe('the layout check', () => {
       assert.ok(faults.some((f) => expected.test(f)), faults.join('\n'));
     });
   }
+});
+
+describe('the scrolling check', () => {
+  uiTest(env, 'reports a first page that must scroll', { bridge: FRESH_STATE, init: stillPage }, async (ui) => {
+    assert.deepEqual(await ui.page.evaluate(scrollingBoxes), [], 'the welcome page shows all at once');
+    await ui.page.evaluate(() => { document.querySelector('#w-p').style.paddingBottom = '400px'; });
+    assert.match((await ui.page.evaluate(scrollingBoxes)).join('\n'), /div\[welcome\]: content \d+px high/);
+  });
 });
 
 // A person who asked the browser for large type: Chromium's minimum font size, set in a
@@ -148,7 +178,8 @@ describe('layout with a large minimum font size', () => {
         const ui = await openSetupPage(env, page, { bridge: stateWithLongDir(m.state), init: stillPage });
         assert.equal(await page.$eval('.btn', (el) => parseFloat(getComputedStyle(el).fontSize)), MINIMUM,
           'the minimum is in force');
-        assert.deepEqual(await checkEveryPage(ui, mode), []);
+        // Type this large may need the first page to scroll; its buttons stay in view.
+        assert.deepEqual(await checkEveryPage(ui, mode, { firstScrolls: true }), []);
         await assertHealthy(ui);
       } finally {
         await page.close();

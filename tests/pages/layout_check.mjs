@@ -11,6 +11,11 @@
 //   box, text may lie below the fold, never beside it.
 // - Each control and each element with text of its own lies inside its boxes and the window
 //   in the same way (a button pushed out of the panel).
+// - Lines break where their script's readers expect: a heading or a button never leaves a
+//   single letter alone on a line (Japanese and Chinese break between any two characters),
+//   and Korean breaks only at spaces, never inside a word.
+// - The brand is spelt GLOAMRIFT wherever it is drawn in capitals: capitals follow the rules
+//   of the text's language, and Turkish would make it GLOAMRİFT.
 // Boxes collapsed on purpose (width or height 0, a clip-path that hides them for screen
 // readers only) hide their content by design and are passed over.
 export function layoutFaults() {
@@ -127,5 +132,85 @@ export function layoutFaults() {
       }
     }
   }
+  // The lines of each block of text: its text and that of its inline elements, character by
+  // character, a new line wherever a character starts below the one before it.
+  const HANGUL = /[\u1100-\u11ff\u3130-\u318f\uac00-\ud7af]/;
+  const LETTER = /[\p{L}\p{N}]/u;
+  const inline = (node) => node.nodeType === Node.TEXT_NODE
+    || ['inline', 'contents'].includes(getComputedStyle(node).display);
+  function blockText(block) {
+    const chars = [];
+    const visit = (node) => {
+      for (const child of node.childNodes) {
+        if (!inline(child)) continue;
+        if (child.nodeType !== Node.TEXT_NODE) {
+          if (drawn(child)) visit(child);
+          continue;
+        }
+        for (let at = 0; at < child.data.length; at++) {
+          const range = document.createRange();
+          range.setStart(child, at);
+          range.setEnd(child, at + 1);
+          const rect = range.getClientRects()[0];
+          chars.push({ c: child.data[at], rect: /\s/.test(child.data[at]) ? null : rect });
+        }
+      }
+    };
+    visit(block);
+    return chars;
+  }
+  for (const block of all) {
+    if (inline(block) || block instanceof SVGSVGElement) continue;
+    if (!Array.from(block.childNodes).some((n) => n.nodeType === Node.TEXT_NODE && n.data.trim())) continue;
+    const chars = blockText(block);
+    const lines = [[]];
+    let last = null;
+    chars.forEach((ch, index) => {
+      if (!ch.rect || ch.rect.width === 0) return;
+      if (last && ch.rect.top > last.rect.top + last.rect.height / 2) {
+        lines.push([]);
+        // A break with no space before it, inside a Korean word or at its edge.
+        if (last.index === index - 1 && (HANGUL.test(last.c) || HANGUL.test(ch.c))) {
+          faults.push(`${name(block)} breaks a Korean word: "${last.c}" / "${ch.c}"`);
+        }
+      }
+      lines[lines.length - 1].push(ch.c);
+      last = { ...ch, index };
+    });
+    if (lines.length > 1 && block.matches('h1, h2, h3, button, button *')) {
+      for (const line of lines) {
+        if (line.filter((c) => LETTER.test(c)).length === 1) {
+          faults.push(`${name(block)} leaves "${line.join('')}" alone on a line`);
+        }
+      }
+    }
+  }
+
+  // The brand wherever it is drawn in capitals (set in capitals, or in a face whose small
+  // letters are capitals), in the capitals of its text's language.
+  const CAPITALS_FACES = ['Cinzel'];
+  for (const el of all) {
+    const style = getComputedStyle(el);
+    const face = style.fontFamily.split(',')[0].trim().replace(/^"|"$/g, '');
+    if (style.textTransform !== 'uppercase' && !CAPITALS_FACES.includes(face)) continue;
+    const lang = el.closest('[lang]')?.lang || 'en';
+    for (const node of el.childNodes) {
+      if (node.nodeType !== Node.TEXT_NODE) continue;
+      for (const [brand] of node.data.matchAll(/gloamr\p{L}ft/giu)) {
+        const drawnAs = brand.toLocaleUpperCase(lang);
+        if (drawnAs !== 'GLOAMRIFT') faults.push(`${name(el)} spells the brand ${drawnAs}`);
+      }
+    }
+  }
   return [...new Set(faults)];
+}
+
+// The boxes that scroll because their content is taller than they are: none, on a page that
+// must show everything at once.
+export function scrollingBoxes() {
+  return Array.from(document.body.querySelectorAll('*'))
+    .filter((el) => el.checkVisibility({ checkVisibilityCSS: true })
+      && ['auto', 'scroll'].includes(getComputedStyle(el).overflowY) && el.scrollHeight > el.clientHeight + 1)
+    .map((el) => `${el.tagName.toLowerCase()}${el.id ? `#${el.id}` : ''}${el.dataset.pg ? `[${el.dataset.pg}]` : ''}: `
+      + `content ${el.scrollHeight}px high in ${el.clientHeight}px`);
 }
