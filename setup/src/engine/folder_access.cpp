@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/paths/file_names.h"
+#include "core/paths/volume_path.h"
 #include "core/product/folders.h"
 #include "core/product/setup_log.h"
 #include "core/text/wide_text.h"
@@ -38,12 +39,9 @@ std::optional<std::wstring> current_user_sid() {
 // False for a volume that keeps no permissions (FAT32, exFAT); true when the volume cannot be
 // asked, so that the permission calls say what is wrong.
 bool keeps_permissions(const std::wstring& folder) {
-    std::wstring root(folder.size() + 2, L'\0');
+    const std::optional<std::wstring> root = volume_mount_point(folder);
     DWORD flags = 0;
-    if (!GetVolumePathNameW(folder.c_str(), root.data(), static_cast<DWORD>(root.size())) ||
-        !GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)) {
-        return true;
-    }
+    if (!root || !GetVolumeInformationW(root->c_str(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0)) return true;
     return flags & FILE_PERSISTENT_ACLS;
 }
 

@@ -14,6 +14,7 @@
 #include "core/product/folders.h"
 #include "core/paths/full_path.h"
 #include "core/paths/path_rules.h"
+#include "core/paths/volume_path.h"
 #include "core/process/process_runner.h"
 #include "core/product/product_info.h"
 #include "core/process/program_location.h"
@@ -44,12 +45,11 @@ bool holds_only_installer_files(const std::wstring& folder) {
 // A drive root, a share root or a mounted volume. When the system cannot tell, the folder
 // counts as a root and is kept.
 bool is_volume_root(const std::wstring& full) {
-    std::wstring volume(full.size() + 2, L'\0');
-    if (!GetVolumePathNameW(full.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) return true;
-    volume.resize(wcslen(volume.c_str()));
+    const std::optional<std::wstring> volume = volume_mount_point(full);
+    if (!volume) return true;
     const std::wstring_view path = without_trailing_separators(std::wstring_view(full));
     return path.find_first_of(L"\\/") == std::wstring_view::npos ||
-           same_file_name(without_trailing_separators(std::wstring_view(volume)), path);
+           same_file_name(without_trailing_separators(std::wstring_view(*volume)), path);
 }
 
 // The path as UTF-8 when it converts back to the same path; an unpaired surrogate would

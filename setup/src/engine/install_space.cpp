@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "core/paths/path_join.h"
+#include "core/paths/volume_path.h"
 #include "core/product/payload.h"
 #include "core/product/product_info.h"
 #include "core/text/wide_text.h"
@@ -20,18 +19,10 @@ uint64_t file_size(const std::wstring& path) {
     return (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 }
 
-// The mount point of the volume that holds `path` ("D:\"), which need not exist yet.
-std::optional<std::wstring> volume_of(const std::wstring& path) {
-    // The mount point is a prefix of the full path: a buffer one longer than the path holds it.
-    std::vector<wchar_t> volume(path.size() + 2);
-    if (!GetVolumePathNameW(path.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) return std::nullopt;
-    return std::wstring(volume.data());
-}
-
 }  // namespace
 
 std::optional<SpaceProblem> find_space_problem(const InstallerFile& installer, const std::wstring& folder) {
-    const std::optional<std::wstring> volume = volume_of(folder);
+    const std::optional<std::wstring> volume = volume_mount_point(folder);
     if (!volume) return std::nullopt;
     ULARGE_INTEGER free_to_caller{};
     if (!GetDiskFreeSpaceExW(volume->c_str(), &free_to_caller, nullptr, nullptr)) return std::nullopt;
