@@ -13,6 +13,7 @@
 #include "core/paths/path_join.h"
 #include "core/text/wide_text.h"
 #include "engine/install_record.h"
+#include "engine/shortcuts.h"
 #include "engine/uninstall.h"
 #include "fake_clock.h"
 
@@ -31,19 +32,23 @@ protected:
         root_ = join_path(temp_dir(), L"uninstall-stages-" + std::to_wstring(GetCurrentProcessId()));
         folder_ = join_path(root_, L"Game Folder");
         local_ = join_path(root_, L"Local");
-        for (const std::wstring& f :
-             {root_, folder_, local_, saved_data(), join_path(root_, L"A"), join_path(root_, L"B")}) {
+        for (const std::wstring& f : {root_, folder_, local_, saved_data()}) {
             CreateDirectoryW(f.c_str(), nullptr);
         }
+        // The user's own shortcut folders, as the uninstall asks for them.
+        start_menu_shortcut_ = join_path(known_folder("Programs"), L"Gloamrift.lnk");
+        desktop_shortcut_ = join_path(known_folder("Desktop"), L"Gloamrift.lnk");
         saved_local_ = environment_variable(L"LOCALAPPDATA");
         SetEnvironmentVariableW(L"LOCALAPPDATA", local_.c_str());  // saved_data_dir() lands in the scratch folder
         touch(join_path(folder_, L"Gloamrift.exe"));
         touch(join_path(folder_, L"Uninstall Gloamrift.exe"));
         touch(join_path(saved_data(), L"progress.json"));
-        touch(shortcut_a());
-        touch(shortcut_b());
+        touch(start_menu_shortcut());
+        touch(desktop_shortcut());
+        ASSERT_TRUE(exists(start_menu_shortcut()) && exists(desktop_shortcut()));
         const std::string list =
-            std::string("|").append(to_utf8(shortcut_a())).append("||").append(to_utf8(shortcut_b())) + "|";
+            std::string("|").append(to_utf8(start_menu_shortcut())).append("||").append(to_utf8(desktop_shortcut())) +
+            "|";
         ASSERT_TRUE(write_install_record(folder_, join_path(folder_, L"Gloamrift.exe"),
                                          join_path(folder_, L"Uninstall Gloamrift.exe"), list)
                         .ok());
@@ -52,19 +57,17 @@ protected:
         SetEnvironmentVariableW(L"LOCALAPPDATA", saved_local_ ? saved_local_->c_str() : nullptr);
         for (const std::wstring& f :
              {join_path(folder_, L"Gloamrift.exe"), join_path(folder_, L"Uninstall Gloamrift.exe"),
-              join_path(saved_data(), L"progress.json"), shortcut_a(), shortcut_b()}) {
+              join_path(saved_data(), L"progress.json"), start_menu_shortcut(), desktop_shortcut()}) {
             DeleteFileW(f.c_str());
         }
-        for (const std::wstring& f :
-             {saved_data(), local_, folder_, join_path(root_, L"A"), join_path(root_, L"B"), root_}) {
+        for (const std::wstring& f : {saved_data(), local_, folder_, root_}) {
             RemoveDirectoryW(f.c_str());
         }
     }
 
     std::wstring saved_data() const { return join_path(local_, L"com.kestrune.gloamrift"); }
-    // Only a shortcut of the game's name is deleted, wherever the record says it is.
-    std::wstring shortcut_a() const { return join_path(root_, L"A\\Gloamrift.lnk"); }
-    std::wstring shortcut_b() const { return join_path(root_, L"B\\Gloamrift.lnk"); }
+    const std::wstring& start_menu_shortcut() const { return start_menu_shortcut_; }
+    const std::wstring& desktop_shortcut() const { return desktop_shortcut_; }
 
     std::vector<TimelineEvent> uninstall(bool erase_saved_data, Pacing pacing) {
         FakeClock clock;
@@ -76,7 +79,7 @@ protected:
         return clock.timeline();
     }
 
-    std::wstring root_, folder_, local_;
+    std::wstring root_, folder_, local_, start_menu_shortcut_, desktop_shortcut_;
     std::optional<std::wstring> saved_local_;
 };
 
@@ -90,8 +93,8 @@ TEST_F(UninstallStages, WithoutErasingSavedDataStageFourIsSkipped) {
                                                       report_at(milliseconds(400), 90, "Unregistering"),
                                                       report_at(milliseconds(400), 100, "Gloamrift has been removed"),
                                                   }));
-    EXPECT_FALSE(exists(shortcut_a()));
-    EXPECT_FALSE(exists(shortcut_b()));
+    EXPECT_FALSE(exists(start_menu_shortcut()));
+    EXPECT_FALSE(exists(desktop_shortcut()));
     EXPECT_FALSE(exists(join_path(folder_, L"Gloamrift.exe")));
     EXPECT_TRUE(exists(join_path(folder_, L"Uninstall Gloamrift.exe")));  // left to the deferred removal
     EXPECT_TRUE(exists(join_path(saved_data(), L"progress.json")));
