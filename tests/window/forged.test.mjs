@@ -52,7 +52,9 @@ test('messages that another program forges while an install runs leave the windo
     await pages.click('#d-next');
     await pages.onPage('progress');
     writeFileSync(prefix.unix(go), '');
-    await waitFor(() => forger.rounds.length > 2, { what: 'forged messages' });
+    // The forger stops once the window has gone.
+    await waitFor(() => forger.rounds.length > 2 || forger.process.exitCode !== null, { what: 'forged messages' });
+    assert.ok(forger.rounds.length > 2, 'the window went at the first forged messages');
     assert.equal(await pages.page.isVisible('.pg.on[data-pg="done"]'), false, 'messages were forged while the install ran');
     await pages.onPage('done', 120000);
   } finally {
@@ -107,8 +109,8 @@ test('the bridge refuses and logs what the run does not serve: uninstall and ano
   assert.deepEqual(prefix.processes(/\\Gloamrift\.exe/), [], 'no game was started');
   assert.equal((await findWindows('Gloamrift Setup')).length, 1, 'the window is still there');
 
-  // The recorded folder, named as Windows would accept it, is the one the game starts from.
-  await pages.page.evaluate(() => { window.setupHost.invoke('launch', { dir: 'c:\\GAMES\\gloamrift\\' }); });
+  // The recorded folder, named in any form that Windows reads as it, is the one the game starts from.
+  await pages.page.evaluate(() => { window.setupHost.invoke('launch', { dir: 'c:\\GAMES\\Elsewhere\\..\\gloamrift\\' }); });
   assert.equal((await setup.ended()).code, 0);
   await waitForWindow('Gloamrift');
   assert.equal(prefix.processes(/\\Gloamrift\.exe/i).length, 1, 'the game runs');

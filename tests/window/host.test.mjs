@@ -124,7 +124,8 @@ test('a second install while one runs is rejected with a clear text; the first c
     return Promise.all([first, second, uninstall]);
   });
   const busy = 'rejected: An install or uninstall is already running. Wait until it has finished, then try again.';
-  assert.deepEqual(outcomes, ['done', busy, busy]);
+  // An uninstall is refused in an install run before anything else is asked.
+  assert.deepEqual(outcomes, ['done', busy, 'rejected: command `uninstall` is only allowed in uninstall mode']);
   assert.ok(prefix.exists('C:\\Games\\First\\Gloamrift.exe'));
   assert.equal(prefix.exists('C:\\Games\\Second'), false);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/paths/file_names.h"
+#include "core/paths/full_path.h"
 #include "core/product/setup_log.h"
 #include "core/win32/com_ptr.h"
 #include "core/product/exit_code.h"
@@ -79,7 +80,7 @@ void CommandBridge::Pipelines::install(long long id, const std::wstring& folder,
                                        Pacing::kPaced, monotonic_clock(), progress_sink());
     if (status.ok()) {
         const std::lock_guard lock(folders_lock_);
-        installed_folder_ = folder;
+        installed_folder_ = full_path(folder).value_or(folder);
     }
     reply(id, status.ok(), status.message());
 }
@@ -262,7 +263,9 @@ void CommandBridge::pick_dir(const PageCall& call) {
 void CommandBridge::launch(const PageCall& call) {
     const auto dir = string_argument(call.args, call.command, "dir");
     if (!dir.ok()) return host_.reject(call.id, dir.message());
-    const std::wstring folder = to_wide(dir.value());
+    // Resolved as the install resolved it: a folder typed relative to the working folder names
+    // the place the game went, and "." or ".." cannot pass for another folder.
+    const std::wstring folder = full_path(to_wide(dir.value())).value_or(to_wide(dir.value()));
     std::vector<std::wstring> launchable;
     if (auto installed = pipelines_->installed_folder()) launchable.push_back(std::move(*installed));
     if (auto recorded = find_existing_install()) launchable.push_back(std::move(recorded->folder));
