@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/product/folders.h"
 #include "core/paths/path_join.h"
 #include "core/text/wide_text.h"
+#include "core/win32/os_error.h"
 #include "engine/install_record.h"
 #include "engine/shortcuts.h"
 #include "engine/uninstall.h"
@@ -96,9 +98,54 @@ TEST_F(UninstallStages, WithoutErasingSavedDataStageFourIsSkipped) {
     EXPECT_FALSE(exists(start_menu_shortcut()));
     EXPECT_FALSE(exists(desktop_shortcut()));
     EXPECT_FALSE(exists(join_path(folder_, L"Gloamrift.exe")));
-    EXPECT_TRUE(exists(join_path(folder_, L"Uninstall Gloamrift.exe")));  // left to the deferred removal
+    // Not the running program: it goes at once, and the folder, then empty, with it.
+    EXPECT_FALSE(exists(join_path(folder_, L"Uninstall Gloamrift.exe")));
+    EXPECT_FALSE(exists(folder_));
     EXPECT_TRUE(exists(join_path(saved_data(), L"progress.json")));
     EXPECT_FALSE(open_install_record());
+}
+
+TEST_F(UninstallStages, OurLeftoversGoAndTheUsersFilesKeepTheFolder) {
+    for (const wchar_t* name :
+         {L"Gloamrift.exe.new", L"Uninstall Gloamrift.exe.new", L"Uninstall Gloamrift.exe.old", L"notes.txt"}) {
+        touch(join_path(folder_, name));
+    }
+    uninstall(false, Pacing::kUnpaced);
+    std::vector<std::wstring> left;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(folder_))) {
+        left.push_back(entry.path().filename().wstring());
+    }
+    EXPECT_EQ(left, std::vector<std::wstring>{L"notes.txt"});
+    DeleteFileW(join_path(folder_, L"notes.txt").c_str());
+}
+
+TEST_F(UninstallStages, AGameThatStaysKeepsTheRecordTheUninstallerAndTheSavedProgress) {
+    const std::wstring game = join_path(folder_, L"Gloamrift.exe");
+    {
+        // Held as a program that keeps its file open without delete sharing does.
+        const HANDLE held =
+            CreateFileW(game.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        FakeClock clock;
+        const Result<std::wstring> result = run_uninstall(true, Pacing::kUnpaced, clock, clock.sink());
+        CloseHandle(held);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.message(), "couldn't remove Gloamrift.exe: " + os_error_text(ERROR_SHARING_VIOLATION));
+        // Tried again for the moves' patience (from 0.4 s, after stopping the game), then given
+        // up, with no later stage reported.
+        const std::vector<TimelineEvent>& timeline = clock.timeline();
+        ASSERT_FALSE(timeline.empty());
+        EXPECT_EQ(timeline.back().until, milliseconds(5400));
+        const auto last_report = std::find_if(timeline.rbegin(), timeline.rend(), [](const TimelineEvent& event) {
+            return event.kind == TimelineEvent::Kind::kReport;
+        });
+        ASSERT_NE(last_report, timeline.rend());
+        EXPECT_EQ(last_report->label, "Removing game files");
+    }
+    EXPECT_TRUE(exists(game));
+    EXPECT_TRUE(exists(join_path(folder_, L"Uninstall Gloamrift.exe")));
+    EXPECT_TRUE(exists(join_path(saved_data(), L"progress.json")));
+    EXPECT_TRUE(open_install_record());
 }
 
 TEST_F(UninstallStages, PacedRunWithErasingPausesAfterEachStage) {

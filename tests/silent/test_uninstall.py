@@ -1,14 +1,20 @@
 """The silent uninstall of the shipped installer under Wine: what it deletes, what it leaves,
-and the folder removal after it has ended, with the guard for folders that are not ours."""
+the folder's removal with the guard for folders that are not ours, and the running
+uninstaller's own file, deleted once it has ended."""
 import shutil
+import subprocess
 import tempfile
 from pathlib import Path
 
-from tests.harness.prefix import DATA_DIR, PROFILE, SETUP_EXE, TEMP, UNINSTALL_KEY, PrefixTestCase, wait_until
+from tests.harness.prefix import (DATA_DIR, OUT, PAYLOAD, PROFILE, SETUP_EXE, TEMP, UNINSTALL_KEY, PrefixTestCase,
+                                  wait_until)
 from tests.silent.engine_prefix import DESKTOP, DESKTOP_LINK, START_LINK
 
 UNINSTALLER = "Uninstall Gloamrift.exe"
+RETIRED = "Uninstall Gloamrift.exe.old"
+RELOCATED = TEMP + r"\Gloamrift-Uninstall.exe"
 DOWNLOADS = PROFILE + r"\Downloads"
+FILEHOLDER = OUT / "tools" / "fileholder.exe"
 
 
 def uninstalled_line(folder, data_removed=False):
@@ -347,21 +353,129 @@ class FolderRemovalGuardTest(UninstallTestCase):
         (victim / "precious.txt").write_text("keep")
         # Expanded by cmd.exe, either name would read C:\Guard\Marks\..\..\Victim.
         env = {"GLOAMRIFT_VICTIM": r"..\..\Victim"}
-        cases = (
-            # A name with '%' cannot be passed to cmd.exe unexpanded: the folder is left, empty.
-            (r"C:\Guard\Marks\%GLOAMRIFT_VICTIM%", False),
-            (r"C:\Guard\Marks\!GLOAMRIFT_VICTIM!", True),
-            (r"C:\Guard\Marks\a!b!c %TEMP% d", False),
-        )
-        for folder, removed in cases:
+        for folder in (r"C:\Guard\Marks\%GLOAMRIFT_VICTIM%", r"C:\Guard\Marks\!GLOAMRIFT_VICTIM!",
+                       r"C:\Guard\Marks\a!b!c %TEMP% d"):
             with self.subTest(folder=folder):
                 root = self.install(folder)
                 self.assertEqual(self.uninstall(folder, env=env), 0)
                 self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
-                if removed:
-                    self.assertGoneSoon(root)
-                else:
-                    self.assertGoneSoon(root / UNINSTALLER)
-                    self.assertEqual(list(root.iterdir()), [])
+                self.assertFalse(root.exists())
+                self.prefix.wait_for_server()
                 self.assertEqual((victim / "precious.txt").read_text(), "keep")
                 self.assertTrue(self.prefix.unix(TEMP).is_dir())
+
+
+class AfterTheEndTest(UninstallTestCase):
+    """The running uninstaller cannot delete its own file: it leaves the folder, which goes at
+    once, and is deleted once it has ended, by a name that no install places. Whatever comes
+    into the folder after the uninstall stays."""
+
+    def other_volume(self):
+        """Drive T: on a file system of its own, where no file can be moved to the temporary
+        folder."""
+        mount = Path(tempfile.mkdtemp(prefix="gloamrift-volume-"))
+        room = 2 * (PAYLOAD.stat().st_size + SETUP_EXE.stat().st_size)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={room}", "tmpfs", str(mount)],
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            mount.rmdir()
+            self.skipTest("mounting a tmpfs needs root")
+        self.addCleanup(lambda: (subprocess.run(["umount", str(mount)]), mount.rmdir()))
+        drive = self.prefix.root / "dosdevices" / "t:"
+        drive.unlink(missing_ok=True)
+        drive.symlink_to(mount)
+        self.addCleanup(drive.unlink)
+        return mount
+
+    def assertNothingOfOursLeft(self, *folders):
+        """Once every process of the prefix has ended (the interpreter that deletes the
+        uninstaller's file among them), no uninstaller is left anywhere."""
+        self.prefix.wait_for_server()
+        self.assertFalse(self.prefix.unix(RELOCATED).exists())
+        for folder in folders:
+            self.assertEqual(sorted(p.name for p in self.prefix.unix(folder).glob("Uninstall Gloamrift.exe*")), [])
+
+    def test_what_comes_into_the_folder_right_after_the_uninstall_stays(self):
+        # A deployment script's clean reinstall: the uninstall, then at once the install, each
+        # waited for; or the user saving a file of their own there.
+        self.other_volume()
+        for parent in (r"C:\Games", r"T:\Games"):
+            folder = parent + r"\Gloamrift"
+            for name, after in (("reinstall", lambda: self.assertEqual(self.prefix.setup("/S", "/D=" + folder), 0)),
+                                ("user's file", lambda: self.save_user_file(folder))):
+                with self.subTest(folder=folder, after=name):
+                    root = self.install(folder)
+                    self.assertEqual(self.uninstall(folder), 0)
+                    self.assertFalse(root.exists())
+                    after()
+                    self.assertNothingOfOursLeft(parent)
+                    if name == "reinstall":
+                        self.assertSameFile(root / "Gloamrift.exe", PAYLOAD)
+                        self.assertSameFile(root / UNINSTALLER, SETUP_EXE)
+                        self.assertEqual(self.prefix.reg_values()["InstallLocation"], ("REG_SZ", folder))
+                    else:
+                        self.assertEqual(sorted(p.name for p in root.iterdir()), ["notes.txt"])
+                        self.assertEqual((root / "notes.txt").read_text(), "mine")
+                        shutil.rmtree(root)
+
+    def save_user_file(self, folder):
+        root = self.prefix.unix(folder)
+        root.mkdir()
+        (root / "notes.txt").write_text("mine")
+
+    def test_on_another_volume_the_uninstaller_waits_beside_the_folder_or_in_a_drive_root(self):
+        mount = self.other_volume()
+        for folder, waits_in in (("T:\\", "T:\\"), (r"T:\Games\Gloamrift", r"T:\Games")):
+            with self.subTest(folder=folder):
+                self.install(folder)
+                self.assertEqual(self.uninstall(folder), 0)
+                self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
+                self.assertFalse((mount / "Games" / "Gloamrift").exists())
+                self.assertNothingOfOursLeft(waits_in)
+                self.assertTrue(mount.is_dir())
+                self.assertEqual(list(mount.rglob("*")), [] if waits_in == "T:\\" else [mount / "Games"])
+
+    def test_our_staging_files_do_not_keep_the_folder(self):
+        folder = r"C:\Games\Staged"
+        root = self.install(folder)
+        for name in ("Gloamrift.exe.new", "Uninstall Gloamrift.exe.new", RETIRED):
+            (root / name).write_bytes(b"ours")
+        self.assertEqual(self.uninstall(folder), 0)
+        self.assertFalse(root.exists())
+        self.assertNothingOfOursLeft(r"C:\Games")
+
+    def test_a_game_held_open_keeps_the_installation_and_the_uninstall_fails(self):
+        folder = r"C:\Games\Held Open"
+        root = self.install(folder)
+        holder = subprocess.Popen(["wine", str(FILEHOLDER), folder + r"\Gloamrift.exe"], env=self.prefix.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (holder.poll() is None and holder.kill(), holder.stdout.close()))
+        self.assertEqual(holder.stdout.readline(), b"holding\r\n")
+        record = self.prefix.reg_values()
+        self.prefix.unix(DATA_DIR).mkdir(parents=True)
+
+        self.assertEqual(self.uninstall(folder, "--remove-data"), 1)
+        self.assertRegex(self.prefix.log_lines()[-1], r"^couldn't remove Gloamrift\.exe: .+ \(os error (5|32)\)$")
+        self.assertEqual(self.prefix.reg_values(), record)
+        self.assertSameFile(root / "Gloamrift.exe", PAYLOAD)
+        self.assertSameFile(root / UNINSTALLER, SETUP_EXE)
+        self.assertTrue(self.prefix.unix(DATA_DIR).is_dir())
+
+        holder.stdin.close()
+        self.assertEqual(holder.wait(timeout=60), 0)
+        self.prefix.wait_for_server()  # nothing removes the uninstaller after a failed uninstall
+        self.assertSameFile(root / UNINSTALLER, SETUP_EXE)
+        self.assertEqual(self.uninstall(folder), 0)
+        self.assertFalse(root.exists())
+        self.assertIsNone(self.prefix.reg_values())
+
+    def test_the_relocated_copy_goes_once_it_has_ended(self):
+        # The copy's window cannot open here (the stand-in runtime refuses): it ends at once,
+        # its uninstall not done, and its file goes all the same.
+        folder = r"C:\Games\Relocated"
+        root = self.install(folder)
+        result = self.prefix.run(folder + "\\" + UNINSTALLER, "--uninstall")
+        self.assertEqual(result.returncode, 0)
+        self.assertNothingOfOursLeft()
+        self.assertIn("opening UI", self.prefix.log_lines())
+        self.assertSameFile(root / UNINSTALLER, SETUP_EXE)
+        self.assertSameFile(root / "Gloamrift.exe", PAYLOAD)

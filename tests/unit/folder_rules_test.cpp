@@ -1,4 +1,5 @@
-// The rules by which the installer makes its folder and has it removed after it has ended.
+// The rules by which the installer makes its folder and has what is left of it removed after it
+// has ended.
 #include <gtest/gtest.h>
 
 #include "engine/folder_creation_rule.h"
@@ -28,71 +29,62 @@ TEST(FolderCreation, AnExistingFolderIsFineWhateverTheCreateCallAnswered) {
 
 constexpr std::string_view kSystem = "C:\\Windows\\system32";
 constexpr std::string_view kPing = "C:\\Windows\\system32\\PING.EXE";
-constexpr std::string_view kUninstaller = "Uninstall Gloamrift.exe";
 
-std::optional<RemovalCommand> command_for(std::string_view folder, RemovalScope scope, std::string_view ping = kPing) {
-    return removal_command(
-        {.folder = folder, .scope = scope, .system_folder = kSystem, .ping = ping, .uninstaller = kUninstaller});
+std::optional<RemovalCommand> command_for(std::string_view file, std::string_view ping = kPing) {
+    return removal_command({.file = file, .system_folder = kSystem, .ping = ping});
 }
 
-// What the interpreter runs after its wait, with the outer quotes that "/s" takes off.
-std::string line_with(std::string_view removal) {
-    return "\"\"C:\\Windows\\system32\\PING.EXE\" 127.0.0.1 -n 4 >nul & " + std::string(removal) + "\"";
+// The wait for the installer's end, then kRemovalTries deletions of `file`, each after the
+// first only while the file is there, a second apart; within the outer quotes that "/s" takes
+// off.
+std::string line_with(std::string_view file) {
+    const std::string del = "del /f /q \"" + std::string(file) + "\"";
+    std::string line = "\"set /p gloamrift_ended= & " + del;
+    for (int i = 1; i < kRemovalTries; ++i) {
+        line += " & if exist \"" + std::string(file) + "\" (\"C:\\Windows\\system32\\PING.EXE\" 127.0.0.1 -n 2 & " +
+                del + ")";
+    }
+    return line + "\"";
 }
 
-TEST(FolderRemoval, PathsOnTheLineAreAbsoluteAndQuotedAndTheInterpreterWorksInTheSystemFolder) {
-    using enum RemovalScope;
-    struct Case {
-        std::string_view folder;
-        RemovalScope scope;
-        std::string_view removal;
-    };
-    const Case cases[] = {
-        {"C:\\Games\\Gloamrift", kWholeFolder, "rmdir /s /q \"C:\\Games\\Gloamrift\""},
-        {"C:\\Games\\Gloamrift\\", kWholeFolder, "rmdir /s /q \"C:\\Games\\Gloamrift\""},
-        // cmd cannot work in a folder on a share, so nothing may be relative to its working folder.
-        {"\\\\server\\share\\Games\\Gloamrift", kWholeFolder, "rmdir /s /q \"\\\\server\\share\\Games\\Gloamrift\""},
-        {"Z:\\Gloamrift", kWholeFolder, "rmdir /s /q \"Z:\\Gloamrift\""},
-        {"\\\\?\\C:\\Games\\Gloamrift", kWholeFolder, "rmdir /s /q \"\\\\?\\C:\\Games\\Gloamrift\""},
-        // Between quotes, with delayed expansion off, these are plain characters.
-        {"C:\\Games\\A&B ^C (D) !E! 'F' |G| <H>", kWholeFolder,
-         "rmdir /s /q \"C:\\Games\\A&B ^C (D) !E! 'F' |G| <H>\""},
-        {"C:\\Users\\a\\Documents", kUninstallerOnly, "del /f /q \"C:\\Users\\a\\Documents\\Uninstall Gloamrift.exe\""},
-        {"\\\\server\\share\\Mine", kUninstallerOnly, "del /f /q \"\\\\server\\share\\Mine\\Uninstall Gloamrift.exe\""},
-        // A root is never removed whole, whatever it was judged to hold.
-        {"D:\\", kWholeFolder, "del /f /q \"D:\\Uninstall Gloamrift.exe\""},
-        {"\\\\server\\share", kWholeFolder, "del /f /q \"\\\\server\\share\\Uninstall Gloamrift.exe\""},
-    };
-    for (const Case& c : cases) {
-        const std::optional<RemovalCommand> command = command_for(c.folder, c.scope);
-        ASSERT_TRUE(command) << c.folder;
-        EXPECT_EQ(command->working_folder, kSystem) << c.folder;
-        EXPECT_EQ(command->command, line_with(c.removal)) << c.folder;
+TEST(RemovalAfterExit, WaitsForTheEndThenDeletesTheOneFileNamedByItsFullPath) {
+    for (const std::string_view file : {
+             "C:\\Users\\a\\Temp\\Gloamrift-Uninstall.exe",
+             "D:\\Games\\Uninstall Gloamrift.exe.old",
+             "D:\\Uninstall Gloamrift.exe.old",
+             // cmd cannot work in a folder on a share, so nothing may be relative to its working folder.
+             "\\\\server\\share\\Gloamrift\\Uninstall Gloamrift.exe.old",
+             "\\\\?\\C:\\Users\\a\\Temp\\Gloamrift-Uninstall.exe",
+             // Between quotes, with delayed expansion off, these are plain characters.
+             "C:\\Games\\A&B ^C (D) !E! 'F' |G| <H>\\Uninstall Gloamrift.exe.old",
+         }) {
+        const std::optional<RemovalCommand> command = command_for(file);
+        ASSERT_TRUE(command) << file;
+        EXPECT_EQ(command->working_folder, kSystem) << file;
+        EXPECT_EQ(command->command, line_with(file)) << file;
     }
 }
 
-TEST(FolderRemoval, NamesThatCmdWouldExpandNeverReachTheLine) {
+TEST(RemovalAfterExit, NamesThatCmdWouldExpandNeverReachTheLine) {
     // Only the working folder names such a folder, and cmd can work only in one on a drive:
-    // the uninstaller goes by its own name, the folder stays.
-    for (const std::string_view folder : {"C:\\Games\\%TEMP%", "C:\\Games\\100%", "C:\\Games\\a\"b"}) {
-        for (const RemovalScope scope : {RemovalScope::kWholeFolder, RemovalScope::kUninstallerOnly}) {
-            const std::optional<RemovalCommand> command = command_for(folder, scope);
-            ASSERT_TRUE(command) << folder;
-            EXPECT_EQ(command->working_folder, folder);
-            EXPECT_EQ(command->command, line_with("del /f /q \"Uninstall Gloamrift.exe\"")) << folder;
-        }
+    // the file goes by its own name there.
+    for (const std::string_view folder : {"C:\\Users\\100%\\Temp", "C:\\Games\\%TEMP%", "C:\\Games\\a\"b"}) {
+        const std::optional<RemovalCommand> command = command_for(std::string(folder) + "\\Gloamrift-Uninstall.exe");
+        ASSERT_TRUE(command) << folder;
+        EXPECT_EQ(command->working_folder, folder);
+        EXPECT_EQ(command->command, line_with("Gloamrift-Uninstall.exe")) << folder;
     }
-    EXPECT_FALSE(command_for("\\\\server\\share\\%TEMP%", RemovalScope::kWholeFolder));
-    EXPECT_FALSE(command_for("C:\\Games\\Gloamrift", RemovalScope::kWholeFolder, "C:\\%SystemRoot%\\PING.EXE"));
+    EXPECT_FALSE(command_for("\\\\server\\share\\%TEMP%\\Gloamrift-Uninstall.exe"));
+    EXPECT_FALSE(command_for("C:\\Games\\Gloamrift\\100%.old"));
+    EXPECT_FALSE(command_for("C:\\Games\\Gloamrift\\x.old", "C:\\%SystemRoot%\\PING.EXE"));
 }
 
-TEST(FolderRemoval, NothingRelativeIsEverHandedOver) {
-    for (const std::string_view folder : {"", "Gloamrift", "relative\\Gloamrift", "C:relative", "\\Games\\Gloamrift",
-                                          "C:\\Games\\..", "C:\\Games\\.\\Gloamrift", "C:\\Games\\..\\Gloamrift"}) {
-        EXPECT_FALSE(command_for(folder, RemovalScope::kWholeFolder)) << folder;
-        EXPECT_FALSE(command_for(folder, RemovalScope::kUninstallerOnly)) << folder;
+TEST(RemovalAfterExit, NothingRelativeIsEverHandedOver) {
+    for (const std::string_view file : {"", "x.old", "relative\\x.old", "C:relative", "\\Games\\x.old", "C:\\Games\\..",
+                                        "C:\\Games\\.\\x.old", "C:\\Games\\..\\x.old", "C:\\", "\\\\server\\share"}) {
+        EXPECT_FALSE(command_for(file)) << file;
     }
-    EXPECT_FALSE(command_for("C:\\Games\\Gloamrift", RemovalScope::kWholeFolder, "PING.EXE"));
+    EXPECT_FALSE(command_for("C:\\Games\\x.old", "PING.EXE"));
 }
 
 }  // namespace

@@ -158,7 +158,8 @@ TEST(UninstallSteps, StagesWithAndWithoutErasingTheSavedProgress) {
             EXPECT_EQ(steps[i].label, expected[i].label) << i;
             EXPECT_EQ(steps[i].pause_after, expected[i].pause) << i;
             EXPECT_EQ(steps[i].due, milliseconds(0)) << i;
-            EXPECT_TRUE(steps[i].best_effort) << i;
+            // A game that stays ends the run before the record goes.
+            EXPECT_EQ(steps[i].best_effort, expected[i].label != "Removing game files") << i;
         }
         FakeClock clock;
         EXPECT_TRUE(run_pipeline(steps, clock, Pacing::kUnpaced, ignore_progress).ok());

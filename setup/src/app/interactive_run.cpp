@@ -12,7 +12,6 @@
 #include "core/product/setup_log.h"
 #include "core/product/status.h"
 #include "core/text/wide_text.h"
-#include "engine/folder_removal.h"
 #include "shell/command_bridge.h"
 #include "shell/native_texts.h"
 #include "shell/page_preview.h"
@@ -98,9 +97,6 @@ int run_setup_host(const CommandLine& command_line, const std::string& language,
         return exit_code::kHostFailed;
     }
     const int exit_code = run_loop();
-
-    // The run loop's exit: however the window closed, an emptied folder is removed now.
-    if (const auto folder = bridge.pending_removal()) schedule_folder_removal(*folder);
 
     // The window was closed while an install or uninstall still runs. Its worker cannot be
     // stopped: a PowerShell step waits with no time limit, and a pipeline is built to run to

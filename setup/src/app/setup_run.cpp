@@ -10,6 +10,7 @@
 #include "core/product/installer_file.h"
 #include "core/product/product_info.h"
 #include "core/product/setup_log.h"
+#include "engine/folder_removal.h"
 
 namespace gloamrift {
 
@@ -23,7 +24,10 @@ int run_setup(const CommandLine& command_line) {
         case Road::kHandOver:
             if (hand_over_to_temporary_copy(command_line.args)) return exit_code::kSuccess;
             break;  // the copy could not be started: the uninstall goes on in place
-        case Road::kInteractive: break;
+        case Road::kInteractive:
+            // The relocated copy of an uninstall: its file goes once it has ended, whatever the user chose.
+            if (command_line.from_temp) remove_relocated_copy_after_exit();
+            break;
     }
     log_line("opening UI");
     return run_interactive(command_line, installer);

@@ -4,7 +4,6 @@
 #include "core/product/folders.h"
 #include "core/product/setup_log.h"
 #include "core/text/wide_text.h"
-#include "engine/folder_removal.h"
 #include "engine/install_game.h"
 #include "engine/install_record.h"
 #include "engine/uninstall.h"
@@ -43,7 +42,6 @@ int run_silent_uninstall(const ArgList& args) {
         log_line(folder.message());
         return exit_code::kUninstallFailed;
     }
-    schedule_folder_removal(folder.value());
     return exit_code::kSuccess;
 }
 

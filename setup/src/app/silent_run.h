@@ -12,8 +12,7 @@ namespace gloamrift {
 // `installer`. Exit code 0 or 2.
 int run_silent_install(const InstallerFile& installer, const ArgList& args);
 
-// Uninstalls, with "--remove-data" also the saved progress, and schedules the removal of
-// the installation folder. Exit code 0 or 1.
+// Uninstalls, with "--remove-data" also the saved progress. Exit code 0 or 1.
 int run_silent_uninstall(const ArgList& args);
 
 }  // namespace gloamrift

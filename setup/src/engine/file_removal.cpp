@@ -5,6 +5,7 @@
 #include "core/paths/directory_listing.h"
 #include "core/paths/path_join.h"
 #include "core/win32/unique_handle.h"
+#include "engine/move_retry.h"
 
 namespace gloamrift {
 namespace {
@@ -41,12 +42,6 @@ void remove_without_read_only(const std::wstring& path, Remove remove) {
     if (!remove(path.c_str())) SetFileAttributesW(path.c_str(), attributes);
 }
 
-// Removes an empty folder, or a folder link or junction as a link.
-void remove_folder(const std::wstring& folder) {
-    if (RemoveDirectoryW(folder.c_str()) || GetLastError() != ERROR_ACCESS_DENIED) return;
-    remove_without_read_only(folder, RemoveDirectoryW);
-}
-
 void remove_tree(const std::wstring& folder, DWORD attributes) {
     // A link or junction is never entered: its target is not ours to delete.
     if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -60,15 +55,31 @@ void remove_tree(const std::wstring& folder, DWORD attributes) {
             }
         }
     }
-    remove_folder(folder);
+    remove_empty_folder(folder);
+}
+
+// 0 when `path` is gone (deleted now, or not there), else the system's code of the refusal.
+uint32_t try_delete_file(const std::wstring& path) {
+    if (DeleteFileW(path.c_str())) return ERROR_SUCCESS;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return ERROR_SUCCESS;
+    if (error != ERROR_ACCESS_DENIED) return error;
+    if (delete_ignoring_read_only(path)) return ERROR_SUCCESS;
+    remove_without_read_only(path, DeleteFileW);
+    return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES ? ERROR_SUCCESS : error;
 }
 
 }  // namespace
 
-void delete_file(const std::wstring& path) {
-    if (DeleteFileW(path.c_str()) || GetLastError() != ERROR_ACCESS_DENIED) return;
-    if (delete_ignoring_read_only(path)) return;
-    remove_without_read_only(path, DeleteFileW);
+void delete_file(const std::wstring& path) { (void)try_delete_file(path); }
+
+uint32_t delete_file_patiently(const std::wstring& path, Clock& clock) {
+    return move_retry::retry_passing_refusals([&] { return try_delete_file(path); }, clock);
+}
+
+void remove_empty_folder(const std::wstring& folder) {
+    if (RemoveDirectoryW(folder.c_str()) || GetLastError() != ERROR_ACCESS_DENIED) return;
+    remove_without_read_only(folder, RemoveDirectoryW);
 }
 
 void remove_folder_tree(const std::wstring& folder) {

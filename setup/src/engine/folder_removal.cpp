@@ -1,53 +1,61 @@
 // What the interpreter is given is built by removal_command.h, which says how cmd.exe reads
-// it. Here the folder is resolved and judged while a silent uninstaller still runs from
-// inside it: the whole folder goes only when it holds nothing but what the installer placed
-// there and is not a volume root. The installation folder is whatever the user typed, and
-// their Documents or a drive root must never be erased.
+// it and how it waits for the installer's end.
 #include "engine/folder_removal.h"
 
 #include <windows.h>
 
-#include <atomic>
+#include <cstdint>
+#include <optional>
 
-#include "core/paths/directory_listing.h"
 #include "core/paths/file_names.h"
-#include "core/product/folders.h"
 #include "core/paths/full_path.h"
+#include "core/paths/path_join.h"
 #include "core/paths/path_rules.h"
 #include "core/paths/volume_path.h"
 #include "core/process/process_runner.h"
-#include "core/product/product_info.h"
 #include "core/process/program_location.h"
+#include "core/product/folders.h"
+#include "core/product/product_info.h"
 #include "core/text/wide_text.h"
+#include "core/win32/unique_handle.h"
+#include "engine/file_removal.h"
+#include "engine/move_retry.h"
 #include "engine/removal_command.h"
 
 namespace gloamrift {
 namespace {
 
-std::atomic<bool> removal_scheduled{false};
+struct FileIdentity {
+    DWORD volume = 0;
+    uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
 
-// The uninstaller, a staging file left by a failed install, a game that could not be
-// deleted; nothing else, and no folders. A folder that cannot be listed to its end counts
-// as holding more.
-bool holds_only_installer_files(const std::wstring& folder) {
-    const DirectoryListing listing = list_directory(folder);
-    if (!listing.complete) return false;
-    for (const DirectoryEntry& entry : listing.entries) {
-        const bool ours =
-            !(entry.attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            (same_file_name(entry.name, product::kUninstaller) || same_file_name(entry.name, product::kStagingName) ||
-             same_file_name(entry.name, product::kGameExe));
-        if (!ours) return false;
-    }
-    return true;
+// Which file `path` names, whatever way it is spelled (short names, letter case, links).
+std::optional<FileIdentity> identity_of(const std::wstring& path) {
+    const unique_hfile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
-// A drive root, a share root or a mounted volume. When the system cannot tell, the folder
-// counts as a root and is kept.
-bool is_volume_root(const std::wstring& full) {
-    const std::optional<std::wstring> volume = volume_mount_point(full);
+bool is_running_program(const std::wstring& path) {
+    const std::optional<std::wstring> self = running_executable_path();
+    if (!self) return false;
+    const std::optional<FileIdentity> running = identity_of(*self);
+    return running && identity_of(path) == running;
+}
+
+// A drive root, a share root or a mounted volume: never removed, even empty. When the system
+// cannot tell, the folder counts as a root.
+bool is_volume_root(const std::wstring& folder) {
+    const std::optional<std::wstring> full = full_path(folder);
+    if (!full) return true;
+    const std::optional<std::wstring> volume = volume_mount_point(*full);
     if (!volume) return true;
-    const std::wstring_view path = without_trailing_separators(std::wstring_view(full));
+    const std::wstring_view path = without_trailing_separators(std::wstring_view(*full));
     return path.find_first_of(L"\\/") == std::wstring_view::npos ||
            same_file_name(without_trailing_separators(std::wstring_view(*volume)), path);
 }
@@ -60,37 +68,85 @@ std::optional<std::string> exact_utf8(const std::wstring& path) {
     return text;
 }
 
-std::optional<RemovalCommand> planned_removal(const std::wstring& folder) {
-    const std::optional<std::wstring> full = full_path(folder);
+// Hands `file` to a hidden interpreter that deletes it once this process has ended. Reports
+// nothing: when no safe command can be made or started, the file stays.
+void remove_after_exit(const std::wstring& file) {
     const std::optional<std::wstring> ping = find_program(L"ping.exe");
-    if (!full || !ping) return std::nullopt;
-    const std::optional<std::string> full_text = exact_utf8(*full);
+    if (!ping) return;
+    const std::optional<std::string> file_text = exact_utf8(file);
     const std::optional<std::string> ping_text = exact_utf8(*ping);
     const std::optional<std::string> system_text = exact_utf8(system_folder());
-    if (!full_text || !ping_text || !system_text) return std::nullopt;
-    const bool whole = !is_volume_root(*full) && holds_only_installer_files(*full);
-    return removal_command({.folder = *full_text,
-                            .scope = whole ? RemovalScope::kWholeFolder : RemovalScope::kUninstallerOnly,
-                            .system_folder = *system_text,
-                            .ping = *ping_text,
-                            .uninstaller = to_utf8(product::kUninstaller)});
-}
+    if (!file_text || !ping_text || !system_text) return;
+    const std::optional<RemovalCommand> removal =
+        removal_command({.file = *file_text, .system_folder = *system_text, .ping = *ping_text});
+    if (!removal) return;
 
-}  // namespace
-
-void schedule_folder_removal(const std::wstring& folder) {
-    if (removal_scheduled.exchange(true)) return;
-    const std::optional<RemovalCommand> removal = planned_removal(folder);
-    if (!removal) return;  // no safe command for this folder: it stays, and at exit there is no one to tell
+    // The interpreter reads the pipe; only this process holds its write end, which the system
+    // closes when the process ends, however it ends.
+    unique_handle end_read;
+    unique_handle end_write;
+    if (!CreatePipe(end_read.put(), end_write.put(), nullptr, 0)) return;
+    if (!SetHandleInformation(end_read.get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) return;
     // "/d" skips AutoRun commands, "/v:off" keeps '!' literal whatever the registry says.
     const std::vector<CommandArgument> arguments = {{"/d"}, {"/v:off"}, {"/s"}, {"/c"}, {removal->command, true}};
     const std::wstring working_folder = to_wide(removal->working_folder);
     // Breaking away keeps the interpreter alive when the installer runs in a job that is
     // closed with it; a job that forbids breaking away refuses the first start.
-    if (!start_detached("cmd.exe", arguments, working_folder, CREATE_NO_WINDOW | CREATE_BREAKAWAY_FROM_JOB).ok()) {
-        // Refused as well: the folder stays, and again there is no one to tell.
-        (void)start_detached("cmd.exe", arguments, working_folder, CREATE_NO_WINDOW);
+    if (!start_detached("cmd.exe", arguments, working_folder, CREATE_NO_WINDOW | CREATE_BREAKAWAY_FROM_JOB,
+                        end_read.get())
+             .ok() &&
+        !start_detached("cmd.exe", arguments, working_folder, CREATE_NO_WINDOW, end_read.get()).ok()) {
+        return;  // refused as well: the file stays, and there is no one to tell
     }
+    // LOAD BEARING: kept open, never closed, so that the pipe ends exactly when this process does.
+    static_cast<void>(end_write.release());
+}
+
+bool move_patiently(const std::wstring& from, const std::wstring& to, DWORD flags, Clock& clock) {
+    return move_retry::retry_passing_refusals(
+               [&]() -> uint32_t {
+                   return MoveFileExW(from.c_str(), to.c_str(), flags) ? ERROR_SUCCESS : GetLastError();
+               },
+               clock) == ERROR_SUCCESS;
+}
+
+// A running program's file can be renamed, not deleted, and only within its volume. Out of
+// the folder, it leaves the folder free to go now: to the temporary folder, else (on another
+// volume) beside the folder, never over a file of the user's; else it takes a name of its own
+// within the folder, which then stays, empty, so that its removal can never meet a later
+// install's folder. When none of these can be done the file stays as it is: deleted by its
+// name after the end, it could be a later install's uninstaller.
+void retire_running_uninstaller(const std::wstring& folder, const std::wstring& uninstaller, Clock& clock) {
+    const std::wstring relocated = join_path(temp_dir(), product::kRelocatedUninstaller);
+    if (move_patiently(uninstaller, relocated, MOVEFILE_REPLACE_EXISTING, clock)) return remove_after_exit(relocated);
+    if (const std::wstring_view parent = parent_folder(std::wstring_view(folder)); !parent.empty()) {
+        const std::wstring beside = join_path(parent, product::kRetiredUninstaller);
+        if (move_patiently(uninstaller, beside, 0, clock)) return remove_after_exit(beside);
+    }
+    const std::wstring retired = join_path(folder, product::kRetiredUninstaller);
+    if (move_patiently(uninstaller, retired, MOVEFILE_REPLACE_EXISTING, clock)) remove_after_exit(retired);
+}
+
+}  // namespace
+
+void remove_installation_folder(const std::wstring& folder, Clock& clock) {
+    const std::wstring uninstaller = join_path(folder, product::kUninstaller);
+    if (is_running_program(uninstaller)) {
+        retire_running_uninstaller(folder, uninstaller, clock);
+    } else {
+        // Patiently: the first process of an interactive uninstall may still be ending.
+        (void)delete_file_patiently(uninstaller, clock);  // one that stays keeps the folder, nothing worse
+    }
+    // A process cannot remove its own working folder, which a script may have made the
+    // installation folder; nothing after the uninstall is relative to it.
+    const std::wstring system = system_folder();
+    if (!system.empty()) SetCurrentDirectoryW(system.c_str());  // unchecked: the removal below then fails, harmlessly
+    if (!is_volume_root(folder)) remove_empty_folder(folder);
+}
+
+void remove_relocated_copy_after_exit() {
+    const std::wstring relocated = join_path(temp_dir(), product::kRelocatedUninstaller);
+    if (is_running_program(relocated)) remove_after_exit(relocated);
 }
 
 }  // namespace gloamrift

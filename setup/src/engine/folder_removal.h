@@ -1,15 +1,24 @@
-// Removing the installation folder after the installer has ended.
+// Removing the installation folder at the end of an uninstall, and the files that can only go
+// once the installer has ended: a running program's file cannot be deleted.
 #pragma once
 
 #include <string>
 
+#include "engine/clock.h"
+
 namespace gloamrift {
 
-// Hands `folder` to a hidden command interpreter that waits about three seconds, then
-// removes it. Acts on the first call in the process only; returns at once and reports
-// nothing. A folder that holds anything the installer did not put there, or a drive root,
-// is kept: only its uninstaller is removed. A folder that cannot be named to the
-// interpreter safely (removal_command.h) is left as it is, or loses only its uninstaller.
-void schedule_folder_removal(const std::wstring& folder);
+// For after the game and the record have gone: deletes the uninstaller, then removes the
+// folder if it is empty; the user's own files and folders keep it. When the uninstaller is
+// the running program, it is moved out of the folder instead, to "Gloamrift-Uninstall.exe" in
+// the temporary folder (on another volume, to "Uninstall Gloamrift.exe.old" beside the folder,
+// else within it), and deleted once this process has ended. Nothing is ever deleted by a name
+// that a later install could have placed. Reports nothing.
+void remove_installation_folder(const std::wstring& folder, Clock& clock);
+
+// The relocated copy of an interactive uninstall ("Gloamrift-Uninstall.exe" in the temporary
+// folder) has its own file deleted once it has ended. Does nothing when the running program
+// is any other file.
+void remove_relocated_copy_after_exit();
 
 }  // namespace gloamrift

@@ -32,17 +32,18 @@ std::vector<PipelineStep> install_steps(InstallActions actions) {
 
 std::vector<PipelineStep> uninstall_steps(UninstallActions actions, bool erase_saved_data) {
     using namespace uninstall_progress;
-    auto stage = [](double percentage, std::string_view label, StepAction& action, std::chrono::milliseconds pause) {
+    auto stage = [](double percentage, std::string_view label, StepAction& action, std::chrono::milliseconds pause,
+                    bool best_effort = true) {
         return PipelineStep{.percentage = percentage,
                             .label = label,
-                            .best_effort = true,
+                            .best_effort = best_effort,
                             .action = std::move(action),
                             .pause_after = pause};
     };
     std::vector<PipelineStep> steps = {
         stage(kClosing, kClosingLabel, actions.stop_game, kClosingPause),
         stage(kShortcuts, kShortcutsLabel, actions.delete_shortcuts, kShortcutsPause),
-        stage(kGameFiles, kGameFilesLabel, actions.delete_game, kGameFilesPause),
+        stage(kGameFiles, kGameFilesLabel, actions.delete_game, kGameFilesPause, false),
     };
     if (erase_saved_data) {
         steps.push_back(stage(kSavedData, kSavedDataLabel, actions.erase_saved_data, kSavedDataPause));

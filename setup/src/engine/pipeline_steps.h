@@ -29,14 +29,15 @@ std::vector<PipelineStep> install_steps(InstallActions actions);
 struct UninstallActions {
     StepAction stop_game;
     StepAction delete_shortcuts;
-    StepAction delete_game;
+    StepAction delete_game;       // fails when the game stays
     StepAction erase_saved_data;  // run only when the saved progress is to be erased
-    StepAction delete_record;
+    StepAction delete_record;     // the record, then the uninstaller and the folder
     StepAction log_removal;
 };
 
-// 10, 35, 60, (75,) 90 and 100 percent, every step best effort; without `erase_saved_data`
-// the 75 step is left out entirely: no report, no work, no pause.
+// 10, 35, 60, (75,) 90 and 100 percent, every step but the game's best effort: a game that
+// stays ends the run there, with the record and the uninstaller in place. Without
+// `erase_saved_data` the 75 step is left out entirely: no report, no work, no pause.
 std::vector<PipelineStep> uninstall_steps(UninstallActions actions, bool erase_saved_data);
 
 // Writes one chunk: `size` bytes from `offset` of the payload.

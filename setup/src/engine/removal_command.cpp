@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "core/paths/path_join.h"
 #include "core/paths/path_rules.h"
 
 namespace gloamrift {
 namespace {
 
-// Four echo requests one second apart: the installer has ended by the time they are done.
-constexpr std::string_view kWaitArguments = " 127.0.0.1 -n 4 >nul & ";
+// Returns when the installer has ended: its pipe on the interpreter's standard input closes.
+constexpr std::string_view kWaitForEnd = "set /p gloamrift_ended=";
 
 // True when `text` reaches the command unchanged between double quotes.
 bool stays_literal_in_quotes(std::string_view text) {
@@ -31,27 +30,37 @@ bool has_dot_components(std::string_view path) {
 
 std::string quoted(std::string_view text) { return std::string("\"").append(text).append("\""); }
 
-RemovalCommand command_in(std::string_view working_folder, std::string_view ping, std::string_view removal) {
+// Waits for the end, then deletes `file` with kRemovalTries tries, the first at once and
+// each later one only while the file is still there, a second after the one before.
+std::string deletion(std::string_view ping, std::string_view file) {
+    const std::string remove = "del /f /q " + quoted(file);
+    std::string line = std::string(kWaitForEnd) + " & " + remove;
+    for (int tries = 1; tries < kRemovalTries; ++tries) {
+        line += " & if exist " + quoted(file) + " (" + quoted(ping) + " 127.0.0.1 -n 2 & " + remove + ")";
+    }
+    return line;
+}
+
+RemovalCommand command_in(std::string_view working_folder, std::string command) {
     // "/s": cmd takes off the first and the last quote of the line and keeps the rest as it is.
-    return {std::string(working_folder), quoted(quoted(ping) + std::string(kWaitArguments) + std::string(removal))};
+    return {std::string(working_folder), quoted(command)};
 }
 
 }  // namespace
 
 std::optional<RemovalCommand> removal_command(const RemovalRequest& request) {
     if (!is_absolute_folder(request.ping) || !stays_literal_in_quotes(request.ping)) return std::nullopt;
-    if (!is_absolute_folder(request.folder) || has_dot_components(request.folder)) return std::nullopt;
+    if (!is_absolute_folder(request.file) || has_dot_components(request.file)) return std::nullopt;
+    const std::string_view folder = parent_folder(request.file);
+    const std::string_view name = last_component(request.file);
+    if (folder.empty() || name.empty()) return std::nullopt;
 
-    if (stays_literal_in_quotes(request.folder)) {
+    if (stays_literal_in_quotes(request.file)) {
         if (request.system_folder.empty()) return std::nullopt;
-        // A root has no parent: it is never removed whole, whatever it holds.
-        const bool whole = request.scope == RemovalScope::kWholeFolder && !parent_folder(request.folder).empty();
-        const std::string removal = whole ? "rmdir /s /q " + quoted(without_trailing_separators(request.folder))
-                                          : "del /f /q " + quoted(join_path(request.folder, request.uninstaller));
-        return command_in(request.system_folder, request.ping, removal);
+        return command_in(request.system_folder, deletion(request.ping, request.file));
     }
-    if (!is_drive_path(request.folder)) return std::nullopt;
-    return command_in(request.folder, request.ping, "del /f /q " + quoted(request.uninstaller));
+    if (!is_drive_path(folder) || !stays_literal_in_quotes(name)) return std::nullopt;
+    return command_in(folder, deletion(request.ping, name));
 }
 
 }  // namespace gloamrift

@@ -1,5 +1,11 @@
-// The command line of the hidden cmd.exe that removes the installation folder after the
+// The command line of the hidden cmd.exe that deletes the installer's own file once the
 // installer has ended, apart from any system call.
+//
+// The interpreter waits for the installer's end on its standard input, a pipe whose only
+// write end the installer holds until its process ends ("set /p" reads a line, and returns at
+// the end of the stream). The end of a process closes its handles a moment before its image
+// is let go, so the file is deleted with a few tries about a second apart. It deletes that
+// one file by a name that no install places, and nothing else.
 //
 // cmd.exe reads its command line by rules of its own ("cmd /?"): it expands %NAME% anywhere
 // on the line, between double quotes or not, and nothing turns that off; it expands !NAME!
@@ -20,17 +26,10 @@
 
 namespace gloamrift {
 
-enum class RemovalScope {
-    kWholeFolder,      // the folder holds only what the installer put there
-    kUninstallerOnly,  // anything else is the user's: only the uninstaller goes
-};
-
 struct RemovalRequest {
-    std::string_view folder;  // the installation folder's full path
-    RemovalScope scope = RemovalScope::kUninstallerOnly;
+    std::string_view file;           // full path of the file to delete
     std::string_view system_folder;  // where the interpreter works
     std::string_view ping;           // the full path of ping.exe
-    std::string_view uninstaller;    // the uninstaller's file name
 };
 
 struct RemovalCommand {
@@ -38,11 +37,14 @@ struct RemovalCommand {
     std::string command;  // the text after "/d /v:off /s /c", placed on the line as it is
 };
 
-// The interpreter waits about three seconds, then removes what `request` allows. A folder
-// whose full path cannot stand on the line is named only by the working folder, and then
-// only on a drive (cmd cannot work in a share): the uninstaller is removed by its own name
-// there, or nothing is. A root is never removed whole. Absent when nothing can be removed
-// safely, and for a folder that is not absolute or holds "." or ".." components.
+// How many times the file is tried, about a second apart.
+inline constexpr int kRemovalTries = 10;
+
+// The interpreter waits for the end of its standard input, then deletes `request.file`. A
+// file whose full path cannot stand on the line is named only by the working folder, and then
+// only on a drive (cmd cannot work in a share): it is deleted by its own name there. Absent
+// when nothing can be deleted safely, and for a path that is not absolute or holds "." or ".."
+// components.
 std::optional<RemovalCommand> removal_command(const RemovalRequest& request);
 
 }  // namespace gloamrift

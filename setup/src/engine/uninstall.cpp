@@ -7,7 +7,9 @@
 #include "core/product/product_info.h"
 #include "core/product/setup_log.h"
 #include "core/text/wide_text.h"
+#include "core/win32/os_error.h"
 #include "engine/file_removal.h"
+#include "engine/folder_removal.h"
 #include "engine/install_record.h"
 #include "engine/pipeline_steps.h"
 #include "engine/shortcuts.h"
@@ -54,6 +56,22 @@ Result<Located> locate_installation(const RegistryKey& key) {
     return located;
 }
 
+// Our own files in the folder go with the game: the staging files of an install that did not
+// finish, and the uninstaller that an earlier removal could not delete after its end. A game
+// that stays (still running, held open) keeps the record and the uninstaller, so that the
+// uninstall can be run again.
+Status delete_game_files(const std::wstring& folder, Clock& clock) {
+    for (const std::wstring_view leftover :
+         {product::kStagingName, product::kUninstallerStagingName, product::kRetiredUninstaller}) {
+        (void)delete_file_patiently(join_path(folder, leftover),
+                                    clock);  // one that stays keeps the folder, nothing worse
+    }
+    if (const uint32_t error = delete_file_patiently(join_path(folder, product::kGameExe), clock)) {
+        return Status::failure("couldn't remove " + to_utf8(product::kGameExe) + ": " + os_error_text(error));
+    }
+    return Status::success();
+}
+
 }  // namespace
 
 Result<std::wstring> run_uninstall(bool erase_saved_data, Pacing pacing, Clock& clock, const ProgressSink& sink) {
@@ -67,9 +85,13 @@ Result<std::wstring> run_uninstall(bool erase_saved_data, Pacing pacing, Clock& 
         {
             .stop_game = unfailing([&] { stop_game(folder, clock); }),
             .delete_shortcuts = unfailing([&] { delete_recorded_shortcuts(located.value().shortcut_list); }),
-            .delete_game = unfailing([&] { delete_file(join_path(folder, product::kGameExe)); }),
+            .delete_game = [&](const PipelineRun&) { return delete_game_files(folder, clock); },
             .erase_saved_data = unfailing([] { remove_folder_tree(saved_data_dir()); }),
-            .delete_record = unfailing([] { delete_install_record(); }),
+            .delete_record = unfailing([&] {
+                delete_install_record();
+                // Only now: until the record has gone, its uninstaller must stay where it says.
+                remove_installation_folder(folder, clock);
+            }),
             .log_removal = unfailing([&] {
                 log_line("uninstalled from " + to_utf8(folder) +
                          " (data removed: " + (erase_saved_data ? "true" : "false") + ")");

@@ -16,7 +16,6 @@
 #include "core/product/product_info.h"
 #include "core/win32/unique_handle.h"
 #include "core/text/wide_text.h"
-#include "engine/folder_removal.h"
 #include "engine/install_game.h"
 #include "engine/install_record.h"
 #include "engine/progress_sink.h"
@@ -30,8 +29,8 @@
 
 namespace gloamrift {
 
-// The half of the bridge that runs on worker threads: a pipeline, its progress events, the
-// reply to the page and PendingRemoval. The bridge and each of its workers share it, so a
+// The half of the bridge that runs on worker threads: a pipeline, its progress events and the
+// reply to the page. The bridge and each of its workers share it, so a
 // worker still running when the window has closed holds only this and the window's channel,
 // never the window, the host or the bridge. The host is called only by tasks that the channel
 // runs on the UI thread while the window is open.
@@ -49,22 +48,17 @@ public:
     void install(long long id, const std::wstring& folder, bool desktop, bool startmenu);
     void uninstall(long long id, bool remove_data);
 
-    // Any thread. The first folder stored stays.
-    std::optional<std::wstring> pending_removal() const;
-
     // Any thread. The folder of this run's last successful install, as the page named it.
     std::optional<std::wstring> installed_folder() const;
 
 private:
     ProgressSink progress_sink();
     void reply(long long id, bool ok, std::string message);
-    void store_pending_removal(const std::wstring& folder);
 
     const std::shared_ptr<UiChannel> channel_;
     WebViewHost* const host_;
     const std::shared_ptr<const InstallerFile> installer_;
-    mutable std::mutex folders_lock_;  // for both folders below
-    std::optional<std::wstring> pending_removal_;
+    mutable std::mutex installed_folder_lock_;
     std::optional<std::wstring> installed_folder_;
     bool under_way_ = false;  // UI thread only
 };
@@ -79,7 +73,7 @@ void CommandBridge::Pipelines::install(long long id, const std::wstring& folder,
     const Status status = install_game(*installer_, folder, {.desktop = desktop, .startmenu = startmenu},
                                        Pacing::kPaced, monotonic_clock(), progress_sink());
     if (status.ok()) {
-        const std::lock_guard lock(folders_lock_);
+        const std::lock_guard lock(installed_folder_lock_);
         installed_folder_ = full_path(folder).value_or(folder);
     }
     reply(id, status.ok(), status.message());
@@ -87,7 +81,6 @@ void CommandBridge::Pipelines::install(long long id, const std::wstring& folder,
 
 void CommandBridge::Pipelines::uninstall(long long id, bool remove_data) {
     const Result<std::wstring> folder = run_uninstall(remove_data, Pacing::kPaced, monotonic_clock(), progress_sink());
-    if (folder.ok()) store_pending_removal(folder.value());
     reply(id, folder.ok(), folder.ok() ? std::string() : folder.message());
 }
 
@@ -105,18 +98,8 @@ void CommandBridge::Pipelines::reply(long long id, bool ok, std::string message)
     });
 }
 
-void CommandBridge::Pipelines::store_pending_removal(const std::wstring& folder) {
-    const std::lock_guard lock(folders_lock_);
-    if (!pending_removal_) pending_removal_ = folder;
-}
-
-std::optional<std::wstring> CommandBridge::Pipelines::pending_removal() const {
-    const std::lock_guard lock(folders_lock_);
-    return pending_removal_;
-}
-
 std::optional<std::wstring> CommandBridge::Pipelines::installed_folder() const {
-    const std::lock_guard lock(folders_lock_);
+    const std::lock_guard lock(installed_folder_lock_);
     return installed_folder_;
 }
 
@@ -279,10 +262,7 @@ void CommandBridge::refuse(const PageCall& call, const std::string& message) {
     host_.reject(call.id, message);
 }
 
-void CommandBridge::quit(const PageCall& call) {
-    if (const auto folder = pending_removal()) schedule_folder_removal(*folder);
-    exit_installer(call);
-}
+void CommandBridge::quit(const PageCall& call) { exit_installer(call); }
 
 void CommandBridge::exit_installer(const PageCall& call) {
     start_exit_watchdog();
@@ -290,7 +270,5 @@ void CommandBridge::exit_installer(const PageCall& call) {
     if (!window_.close(exit_code::kSuccess)) end_process_now(exit_code::kSuccess);
     host_.resolve(call.id, nullptr);
 }
-
-std::optional<std::wstring> CommandBridge::pending_removal() const { return pipelines_->pending_removal(); }
 
 }  // namespace gloamrift

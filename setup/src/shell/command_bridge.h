@@ -8,7 +8,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "core/product/args.h"
@@ -31,9 +30,6 @@ public:
 
     // Runs one page call; replies through the host. UI thread.
     void dispatch(PageCall call);
-
-    // The folder that a successful uninstall emptied, for the removal after exit.
-    std::optional<std::wstring> pending_removal() const;
 
     // True while an install or uninstall is still running on its worker thread.
     bool pipeline_running() const { return workers_.any_running(); }

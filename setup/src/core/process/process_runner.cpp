@@ -2,6 +2,7 @@
 
 #include "core/process/child_output.h"
 #include "core/process/discarding_reader.h"
+#include "core/process/inherited_handles.h"
 #include "core/product/folders.h"
 #include "core/win32/os_error.h"
 #include "core/process/process_start.h"
@@ -35,36 +36,6 @@ Result<ChildCommand> child_command(std::string_view program, std::optional<std::
     if (!application) return Result<ChildCommand>::failure("program not found");
     return ChildCommand{std::move(*application), to_wide(*line)};
 }
-
-// An attribute list for STARTUPINFOEXW that lets the child inherit exactly `handles`, so
-// a PowerShell started on one thread never holds the pipes of another thread's run.
-class InheritedHandles {
-public:
-    explicit InheritedHandles(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
-        SIZE_T size = 0;
-        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);  // fails by design: it only reports the size
-        storage_.resize(size);
-        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
-        if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
-        list_ = list;
-        if (!UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
-                                       handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
-            DeleteProcThreadAttributeList(std::exchange(list_, nullptr));
-        }
-    }
-    InheritedHandles(const InheritedHandles&) = delete;
-    InheritedHandles& operator=(const InheritedHandles&) = delete;
-    ~InheritedHandles() {
-        if (list_) DeleteProcThreadAttributeList(list_);
-    }
-    // Null when the list could not be built; the child then inherits every inheritable handle.
-    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
-
-private:
-    std::vector<HANDLE> handles_;
-    std::vector<std::byte> storage_;
-    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
-};
 
 struct Pipe {
     unique_handle read;   // the installer's end
@@ -170,13 +141,14 @@ std::string run_powershell(std::string_view script) {
 }
 
 Status start_detached(std::string_view program, const std::vector<CommandArgument>& arguments,
-                      const std::optional<std::wstring>& working_folder, DWORD creation_flags) {
+                      const std::optional<std::wstring>& working_folder, DWORD creation_flags, HANDLE standard_input) {
     const Result<ChildCommand> command = child_command(program, find_program(to_wide(program)), arguments);
     if (!command.ok()) return Status::failure(command.message());
     return start_detached_process({.application = command.value().application,
                                    .command_line = command.value().command_line,
                                    .creation_flags = creation_flags | CREATE_UNICODE_ENVIRONMENT,
-                                   .working_folder = working_folder});
+                                   .working_folder = working_folder,
+                                   .standard_input = standard_input});
 }
 
 }  // namespace gloamrift

@@ -32,9 +32,12 @@ std::string run_powershell(std::string_view script);
 
 // Starts `program` with `arguments` in `working_folder` (the installer's when absent) and
 // `creation_flags`, and returns at once, keeping no handle to the child. No handle of the
-// installer is passed on, so a child that outlives it holds none of its pipes open. Fails
-// with the system's error text, or with "program not found". Logs nothing.
+// installer is passed on, so a child that outlives it holds none of its pipes open, except
+// `standard_input` when given (inheritable), which becomes the child's standard input, its
+// output streams then going to the null device. Fails with the system's error text, or with
+// "program not found". Logs nothing.
 Status start_detached(std::string_view program, const std::vector<CommandArgument>& arguments,
-                      const std::optional<std::wstring>& working_folder, DWORD creation_flags);
+                      const std::optional<std::wstring>& working_folder, DWORD creation_flags,
+                      HANDLE standard_input = nullptr);
 
 }  // namespace gloamrift

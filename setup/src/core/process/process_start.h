@@ -16,6 +16,10 @@ struct DetachedStart {
     DWORD creation_flags = 0;
     std::optional<std::wstring> working_folder{};  // inherited when absent
     const wchar_t* environment = nullptr;          // UTF-16 block; inherited when null
+    // An inheritable handle that becomes the child's standard input, its output streams then
+    // going to the null device; the child inherits these and nothing else. When null, the
+    // child inherits no handle and has the installer's standard streams.
+    HANDLE standard_input = nullptr;
 };
 
 // Starts the process and closes its handles at once. Fails with the system's error text.

@@ -24,6 +24,10 @@ inline constexpr std::wstring_view kStagingName = L"Gloamrift.exe.new";
 inline constexpr std::wstring_view kUninstaller = L"Uninstall Gloamrift.exe";
 inline constexpr std::wstring_view kUninstallerStagingName = L"Uninstall Gloamrift.exe.new";
 inline constexpr std::wstring_view kRelocatedUninstaller = L"Gloamrift-Uninstall.exe";
+// The running uninstaller's name within its folder, when it cannot leave for the temporary
+// folder: a name no install writes, so that its removal after the end never takes a later
+// install's uninstaller.
+inline constexpr std::wstring_view kRetiredUninstaller = L"Uninstall Gloamrift.exe.old";
 inline constexpr std::wstring_view kShortcutFile = L"Gloamrift.lnk";
 inline constexpr std::wstring_view kLogFile = L"gloamrift-setup.log";
 inline constexpr std::wstring_view kUninstallKey =
