@@ -1,5 +1,7 @@
 // The installer's pages walked by clicking, in the shipped .exe under Wine: the commands the
 // pages send, the progress they are shown, and what the engine leaves on the machine.
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -10,7 +12,7 @@ import {
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  DATA_DIR, DEFAULT_DIR, PAYLOAD, PROFILE, SETUP_EXE, SetupPages, UNINSTALL_KEY, VERSION, findWindows, firstLine,
+  DATA_DIR, DEFAULT_DIR, OUT, PAYLOAD, PROFILE, SETUP_EXE, SetupPages, TEMP, UNINSTALL_KEY, VERSION, findWindows, firstLine,
   pressKeys, sameBytes, waitFor, waitForWindow, withPrefix,
 } from './harness.mjs';
 
@@ -18,8 +20,12 @@ const START_LINK = `${PROFILE}\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu
 const DESKTOP_LINK = `${PROFILE}\\Desktop\\Gloamrift.lnk`;
 const RECORD_VALUES = ['DisplayIcon', 'DisplayName', 'DisplayVersion', 'EstimatedSize', 'InstallLocation', 'NoModify',
   'NoRepair', 'Publisher', 'QuietUninstallString', 'Shortcuts', 'URLInfoAbout', 'UninstallString'];
-// The deferred folder removal: a hidden command interpreter that waits about 3 s, then removes.
-const REMOVAL = /cmd\.exe.*rmdir/i;
+// The interpreter that deletes the relocated uninstaller once it has ended: hidden, it waits on
+// the end of the pipe that the uninstaller holds.
+const REMOVAL = /cmd\.exe.*gloamrift_ended/i;
+const RELOCATED = `${TEMP}\\Gloamrift-Uninstall.exe`;
+// Holds a file open for reading, sharing read access only, until its standard input ends.
+const FILEHOLDER = join(OUT, 'tools', 'fileholder.exe');
 
 // The install pipeline's 131 reports: 2 and 8, 125 chunk reports rising to 80, then 82, 86,
 // 94 and 100; every one of them shown on the progress page, with both keys.
@@ -237,9 +243,10 @@ describe('update and reinstall', () => {
 describe('uninstall', () => {
   const folder = 'C:\\Games\\Gloamrift';
   const uninstallWindow = async () => (await findWindows('Uninstall Gloamrift'))[0];
-  // The ways to close the done page; each must remove the folder, once, after the end.
+  // The ways to close the done page; after each, the relocated uninstaller goes once it has
+  // ended. A script's silent install into the same folder before the window closes stays.
   const cases = [
-    { name: 'the Close button', removeData: false, close: (pages) => pages.clickToEnd('#z-close') },
+    { name: 'the Close button', removeData: false, reinstall: true, close: (pages) => pages.clickToEnd('#z-close') },
     { name: 'Alt+F4', removeData: true, close: async () => pressKeys(await uninstallWindow(), 'alt+F4') },
     { name: 'the Close button and Alt+F4 at once', removeData: false, close: async (pages) => {
       const window = await uninstallWindow();
@@ -247,7 +254,7 @@ describe('uninstall', () => {
     } },
   ];
   for (const c of cases) {
-    test(`the relocated uninstaller removes Gloamrift; after ${c.name} the folder goes, once`, () => withPrefix(async (prefix) => {
+    test(`the relocated uninstaller removes Gloamrift and its folder; after ${c.name} the uninstaller goes, once${c.reinstall ? '; a reinstall stays' : ''}`, () => withPrefix(async (prefix) => {
       await prefix.installSilently(folder);
       mkdirSync(prefix.unix(DATA_DIR), { recursive: true });
       writeFileSync(join(prefix.unix(DATA_DIR), 'collection.json'), '{}');
@@ -269,28 +276,67 @@ describe('uninstall', () => {
         ...(c.removeData ? [[75, 'Erasing saved progress']] : []), [90, 'Unregistering'],
         [100, 'Gloamrift has been removed']].map((report) => [...report, 'progress']));
 
-      // Until the installer ends, the uninstaller stays in the folder, and nothing removes it.
+      // The folder has gone with the uninstall; only the running uninstaller's own file waits.
       assert.equal(await prefix.regValues(), null);
-      assert.equal(prefix.exists(`${folder}\\Gloamrift.exe`), false);
+      assert.equal(prefix.exists(folder), false);
+      assert.equal(prefix.exists('C:\\Games'), true);
       assert.equal(prefix.exists(START_LINK) || prefix.exists(DESKTOP_LINK), false);
-      assert.equal(prefix.exists(`${folder}\\Uninstall Gloamrift.exe`), true);
       assert.equal(existsSync(prefix.unix(DATA_DIR)), !c.removeData);
-      assert.deepEqual(prefix.processes(REMOVAL), []);
+      assert.equal(prefix.exists(RELOCATED), true);
+      if (c.reinstall) await prefix.installSilently(folder);
 
+      // One interpreter waits from the copy's start on, and starts nothing before its end.
+      const [waiting, ...more] = prefix.processes(REMOVAL);
+      assert.deepEqual(more, []);
+      assert.ok(waiting, 'an interpreter waits for the uninstaller\'s end');
       // Each time the interpreter starts a program, Wine forks it first, and for a moment the
       // fork shows the interpreter's command line: only a process seen twice counts.
       const sightings = new Map();
+      const look = () => {
+        for (const { pid } of prefix.processes(REMOVAL)) sightings.set(pid, (sightings.get(pid) ?? 0) + 1);
+      };
       await c.close(pages);
       await waitFor(() => {
-        for (const { pid } of prefix.processes(REMOVAL)) sightings.set(pid, (sightings.get(pid) ?? 0) + 1);
-        return !prefix.exists(folder);
-      }, { interval: 50, what: 'the folder to go' });
-      const interpreters = [...sightings].filter(([, seen]) => seen > 1);
-      assert.equal(interpreters.length, 1, `one removal interpreter: ${JSON.stringify([...sightings])}`);
+        look();
+        return !prefix.exists(RELOCATED);
+      }, { interval: 50, what: 'the relocated uninstaller to go' });
       assert.deepEqual(prefix.processes(/Gloamrift-Uninstall\.exe/), [], 'the uninstaller has ended');
+      await waitFor(() => {
+        look();
+        return prefix.processes(REMOVAL).length === 0;
+      }, { interval: 50, what: 'the interpreter to end' });
+      const others = [...sightings].filter(([pid, seen]) => pid !== waiting.pid && seen > 1);
+      assert.deepEqual(others, [], `one removal interpreter: ${JSON.stringify([...sightings])}`);
       assert.equal(prefix.exists('C:\\Games'), true);
+      const reinstalled = [firstLine('/S', `/D=${folder}`), `installed v${VERSION} to ${folder}`];
+      if (c.reinstall) await assertInstalled(prefix, folder, [START_LINK, DESKTOP_LINK]);
+      else assert.equal(prefix.exists(folder), false);
       assert.deepEqual(prefix.logLines(), [firstLine('--uninstall'), firstLine('--uninstall', '--from-temp'),
-        'opening UI', 'building window', 'window ok', `uninstalled from ${folder} (data removed: ${c.removeData})`]);
+        'opening UI', 'building window', 'window ok', `uninstalled from ${folder} (data removed: ${c.removeData})`,
+        ...(c.reinstall ? reinstalled : [])]);
     }));
   }
+
+  test('a game held open stays, with its record and uninstaller, and the uninstall ends on the error page', () => withPrefix(async (prefix) => {
+    await prefix.installSilently(folder);
+    const record = await prefix.regValues();
+    const holder = spawn('wine', [FILEHOLDER, `${folder}\\Gloamrift.exe`], {
+      env: prefix.env, stdio: ['pipe', 'pipe', 'ignore'],
+    });
+    const [held] = await once(holder.stdout, 'data');
+    assert.equal(held.toString(), 'holding\r\n');
+
+    const relocating = prefix.setup(['--uninstall'], { program: `${folder}\\Uninstall Gloamrift.exe` });
+    assert.equal((await relocating.ended()).code, 0);
+    const pages = await SetupPages.connect(prefix);
+    await pages.onPage('unconfirm');
+    await pages.click('#u-go');
+    await pages.onPage('error');
+    assert.match(await pages.text('#e-msg'), /^couldn't remove Gloamrift\.exe: .+ \(os error (5|32)\)$/s);
+    assert.deepEqual(await prefix.regValues(), record);
+    assert.ok(sameBytes(prefix.unix(`${folder}\\Gloamrift.exe`), PAYLOAD), 'the game stays');
+    assert.ok(sameBytes(prefix.unix(`${folder}\\Uninstall Gloamrift.exe`), SETUP_EXE), 'the uninstaller stays');
+    holder.stdin.end();
+    await once(holder, 'exit');
+  }));
 });

@@ -63,8 +63,8 @@ Result<Located> locate_installation(const RegistryKey& key) {
 Status delete_game_files(const std::wstring& folder, Clock& clock) {
     for (const std::wstring_view leftover :
          {product::kStagingName, product::kUninstallerStagingName, product::kRetiredUninstaller}) {
-        (void)delete_file_patiently(join_path(folder, leftover),
-                                    clock);  // one that stays keeps the folder, nothing worse
+        // One that stays keeps the folder, nothing worse.
+        (void)delete_file_patiently(join_path(folder, leftover), clock);
     }
     if (const uint32_t error = delete_file_patiently(join_path(folder, product::kGameExe), clock)) {
         return Status::failure("couldn't remove " + to_utf8(product::kGameExe) + ": " + os_error_text(error));
