@@ -300,7 +300,8 @@ describe('uninstall', () => {
         look();
         return !prefix.exists(RELOCATED);
       }, { interval: 50, what: 'the relocated uninstaller to go' });
-      assert.deepEqual(prefix.processes(/Gloamrift-Uninstall\.exe/), [], 'the uninstaller has ended');
+      const uninstallers = prefix.processes(/Gloamrift-Uninstall\.exe/).filter(({ command }) => !REMOVAL.test(command));
+      assert.deepEqual(uninstallers, [], 'the uninstaller has ended');
       await waitFor(() => {
         look();
         return prefix.processes(REMOVAL).length === 0;
