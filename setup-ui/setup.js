@@ -31,9 +31,10 @@
 
   // ---- Texts ----
 
-  // The catalogue in use: its language tag, the page's texts by key, and the engine's stage
-  // labels (English, as the engine sends them) with what to show for each.
-  const T = { lang: 'en', dir: 'ltr', texts: {}, stages: {} };
+  // The catalogue in use: its language tag and direction, the page's texts by key, the engine's
+  // stage labels (English, as the engine sends them) with what to show for each, and the
+  // installer's messages by key.
+  const T = { lang: 'en', dir: 'ltr', texts: {}, stages: {}, messages: {} };
   // A tag the host names becomes a file name: nothing but letters, digits and hyphens.
   const TAG = /^[A-Za-z]{2,3}(-[A-Za-z0-9]{1,8})*$/;
 
@@ -53,6 +54,7 @@
     T.dir = writingDirection(T.lang);
     T.texts = { ...english.texts, ...(chosen ? chosen.texts : {}) };
     T.stages = { ...english.stages, ...(chosen ? chosen.stages : {}) };
+    T.messages = { ...english.messages, ...(chosen ? chosen.messages : {}) };
   }
 
   // The direction the language is written in, as the browser's locale data has it.
@@ -71,11 +73,12 @@
   const FIRST_STRONG_ISOLATE = '\u2068';
   const POP_ISOLATE = '\u2069';
 
+  const isolate = (value) => (T.dir === 'rtl' ? FIRST_STRONG_ISOLATE + value + POP_ISOLATE : value);
+
   // The text for a key, its {placeholders} filled from fields.
   function tr(key, fields = {}) {
     const text = T.texts[key];
     if (typeof text !== 'string') return key;
-    const isolate = (value) => (T.dir === 'rtl' ? FIRST_STRONG_ISOLATE + value + POP_ISOLATE : value);
     return text.replace(/\{(\w+)\}/g, (whole, name) => (name in fields ? isolate(String(fields[name])) : whole));
   }
 
@@ -89,8 +92,34 @@
   const percent = (value) => new Intl.NumberFormat(numberLocale(), { style: 'percent', maximumFractionDigits: 0 })
     .format(value / 100);
 
+  const own = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
+
+  // A message from the installer in the page's language: { message, id, details }, where
+  // message is its English text. The catalogue's text for the id takes the details exactly as
+  // sent (a count as the language writes numbers, a detail that is a message of its own in the
+  // language too), isolated in right-to-left text as tr isolates its values. A message the catalogue cannot say, or one whose details do not fit its
+  // text, shows in English; anything else as text.
+  function messageText(failure) {
+    if (failure === null || typeof failure !== 'object') return String(failure);
+    const english = 'message' in failure ? String(failure.message) : String(failure);
+    const { id, details } = failure;
+    if (typeof id !== 'string' || !own(T.messages, id) || details === null || typeof details !== 'object') return english;
+    let fits = true;
+    const text = T.messages[id].replace(/\{(\w+)\}/g, (whole, name) => {
+      if (!own(details, name)) {
+        fits = false;
+        return whole;
+      }
+      const detail = details[name];
+      if (typeof detail === 'number') return isolate(number(detail));
+      if (typeof detail === 'string') return isolate(detail);
+      return messageText(detail);
+    });
+    return fits ? text : english;
+  }
+
   // An engine stage label in the page's language; one the catalogue does not know shows as sent.
-  const stageText = (label) => (Object.prototype.hasOwnProperty.call(T.stages, label) ? T.stages[label] : label);
+  const stageText = (label) => (own(T.stages, label) ? T.stages[label] : label);
 
   // The product's name keeps the logo's spelling wherever it is drawn in capitals: the display
   // face draws small letters as small capitals, and some texts are set in capitals. Capitals
@@ -231,21 +260,6 @@
     else $('#dir').setAttribute('aria-invalid', 'true');
   }
 
-  // What check_dir's answer says is wrong with the folder, or the empty text: the installer's
-  // own message, or the figures of a drive without room, worded here in the page's language.
-  function dirProblem(answer, dir) {
-    if (typeof answer === 'string') return answer;
-    const space = answer !== null && typeof answer === 'object' && typeof answer.drive === 'string'
-      && Number.isFinite(answer.needed_mb) && Number.isFinite(answer.free_mb);
-    if (!space) return '';
-    return tr('dir_space', {
-      folder: dir,
-      drive: answer.drive,
-      needed: tr('size', { size: number(answer.needed_mb) }),
-      free: tr('size', { size: number(answer.free_mb) }),
-    });
-  }
-
   // ---- The work itself ----
 
   function flourish() {
@@ -271,8 +285,7 @@
       flourish();
       setTimeout(() => show('done'), 650);
     }, (failure) => {
-      const hasMessage = failure !== null && typeof failure === 'object' && 'message' in failure;
-      $('#e-msg').textContent = String(hasMessage ? failure.message : failure);
+      $('#e-msg').textContent = messageText(failure);
       show('error');
     });
   }
@@ -339,9 +352,8 @@
       // user can still choose another. A host that cannot answer leaves it to the install.
       invoke('check_dir', { dir }).then((answer) => {
         if (S.pg !== 'dest') return;  // a second press already started the work
-        const problem = dirProblem(answer, dir);
-        if (problem !== '') {
-          showDirProblem(problem);
+        if (answer !== null && answer !== undefined && answer !== '') {
+          showDirProblem(messageText(answer));
           $('#dir').focus();
           return;
         }

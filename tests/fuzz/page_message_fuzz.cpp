@@ -82,7 +82,7 @@ void check_request_rule(const PageCall& call) {
                "launch goes only to the allowed folder's drive");
         expect(folder.find(L"..") == std::wstring::npos, "launch never climbs out of a folder");
     }
-    expect(!nlohmann::json(launch_refusal(dir.value()))
+    expect(!message_json(launch_refusal(dir.value()))
                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                 .empty(),
            "a refusal can be sent to the page");

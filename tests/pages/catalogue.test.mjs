@@ -1,6 +1,8 @@
 // The text catalogues (setup-ui/lang/*.json) against English: every key in every language,
 // each placeholder kept, no English left where a translation belongs, the language's own
 // punctuation, and a text for every stage label the engine sends. One test, every language.
+// (That every message of the installer is in every catalogue is checked against the installer's
+// own table by its unit tests.)
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -12,12 +14,13 @@ const LANG_DIR = join(REPO, 'setup-ui/lang');
 // The languages the installer ships, with English as the source of every other.
 const SHIPPED = ['en', 'de', 'fr', 'es-ES', 'it', 'pt-BR', 'pl', 'ru', 'tr', 'ja', 'ko', 'zh-CN', 'zh-TW', 'ar'];
 
-// Texts that are rightly the same as English: the key, and the languages where that holds.
+// Texts that are rightly the same as English: the section and key, and the languages where that holds.
 const SAME_AS_ENGLISH = {
-  version: 'all', // "v" and the version number
-  footer_version: 'all', // the product name, "v" and the version number
-  progress_value: ['de', 'fr', 'es-ES', 'it', 'pt-BR', 'pl', 'ru', 'tr', 'ko'], // "{pct}, {stage}"
-  fact_version: ['de', 'fr'], // "Version" is the German and the French word
+  'texts.version': 'all', // "v" and the version number
+  'texts.footer_version': 'all', // the product name, "v" and the version number
+  'texts.progress_value': ['de', 'fr', 'es-ES', 'it', 'pt-BR', 'pl', 'ru', 'tr', 'ko'], // "{pct}, {stage}"
+  'texts.fact_version': ['de', 'fr'], // "Version" is the German and the French word
+  'messages.system_error': 'all', // the system's own text, in Windows' language
 };
 
 // Punctuation that a language writes otherwise; each rule names what it catches.
@@ -60,8 +63,8 @@ test('catalogues: every key, placeholder and stage in every language, translated
   catalogues.push(['qps-ploc', JSON.parse(pseudoCatalogue())]);
   const faults = [];
   for (const [tag, catalogue] of catalogues) {
-    assert.deepEqual(Object.keys(catalogue), ['texts', 'stages'], tag);
-    for (const section of ['texts', 'stages']) {
+    assert.deepEqual(Object.keys(catalogue), ['texts', 'stages', 'messages'], tag);
+    for (const section of ['texts', 'stages', 'messages']) {
       const keys = Object.keys(catalogue[section]);
       assert.deepEqual(keys, Object.keys(english[section]), `${tag}: the keys of ${section}, in English's order`);
       for (const key of keys) {
@@ -75,7 +78,7 @@ test('catalogues: every key, placeholder and stage in every language, translated
         if (JSON.stringify(placeholders(text)) !== JSON.stringify(placeholders(source))) {
           faults.push(`${where}: placeholders ${placeholders(text)} instead of ${placeholders(source)}`);
         }
-        const same = section === 'texts' && SAME_AS_ENGLISH[key];
+        const same = SAME_AS_ENGLISH[`${section}.${key}`];
         const allowed = same === 'all' || (Array.isArray(same) && same.includes(tag));
         if (tag !== 'en' && text === source && !allowed) faults.push(`${where}: still English`);
         for (const [rule, what] of TYPOGRAPHY[tag] || []) {

@@ -1,8 +1,10 @@
-// The error page as a person uses it: the message can be selected and copied into a support
-// request, a long one scrolls with a scroll bar drawn for the dark panel, and the step
-// indicator stays on the step that failed.
+// The error page as a person uses it: the installer's message in the page's language with its
+// details exact, selectable and copyable into a support request, a long one scrolling with a
+// scroll bar drawn for the dark panel, and the step indicator on the step that failed.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { describe } from 'node:test';
-import { assert, uiTest, useBrowser } from './harness.mjs';
+import { assert, REPO, uiTest, useBrowser } from './harness.mjs';
 import { MODES, walk } from './modes.mjs';
 
 const env = useBrowser({ scrollbars: true });
@@ -39,6 +41,73 @@ async function pixels(ui, png) {
     await scratch.close();
   }
 }
+
+const messages = (tag) => JSON.parse(readFileSync(join(REPO, 'setup-ui/lang', `${tag}.json`), 'utf8')).messages;
+
+// Details that a careless fill would change: a replacement pattern, a placeholder of the same
+// message, backslashes, and the system's own text in another language than the page's.
+const FOLDER = 'C:\\Spiele\\$& {error} $1\\Gloamrift';
+const SYSTEM_TEXT = 'Access is denied. (os error 5)';
+const system = { message: SYSTEM_TEXT, id: 'system_error', details: { error: SYSTEM_TEXT } };
+const COULDNT_CREATE = {
+  message: `Couldn't create ${FOLDER}: ${SYSTEM_TEXT}`, id: 'couldnt_create', details: { folder: FOLDER, error: system },
+};
+// A message inside a message: the installer is damaged, and why.
+const DAMAGED = {
+  message: 'The installer is damaged (the game inside it fails its checksum). Download Gloamrift Setup again; the installed game was not changed.',
+  id: 'installer_damaged',
+  details: { detail: { message: 'the game inside it fails its checksum', id: 'game_fails_checksum', details: {} } },
+};
+// Each placeholder in one pass, so that a detail is never read as a template.
+const fill = (text, details) => text.replace(/\{(\w+)\}/g, (whole, name) => details[name]);
+
+describe('the installer\'s messages', () => {
+  for (const lang of ['de', 'ja', 'fr']) {
+    uiTest(env, `show in ${lang} with their details exact, a message inside a message too`, { bridge: { ...MODES.update.state, lang } }, async (ui) => {
+      const texts = messages(lang);
+      await failUpdate(ui, COULDNT_CREATE);
+      const shown = await ui.text('#e-msg');
+      assert.equal(shown, fill(texts.couldnt_create, { folder: FOLDER, error: SYSTEM_TEXT }));
+      assert.notEqual(shown, COULDNT_CREATE.message);
+
+      await ui.click('#e-retry');
+      await failUpdate(ui, DAMAGED);
+      assert.equal(await ui.text('#e-msg'), fill(texts.installer_damaged, { detail: texts.game_fails_checksum }));
+    });
+  }
+
+  uiTest(env, 'write counts as the language writes numbers, under the folder field too', { bridge: { ...MODES.install.state, lang: 'de' } }, async (ui) => {
+    await walk(ui, 'install', async (name) => {
+      await ui.onPage(name);
+      if (name === 'dest') await ui.page.evaluate(() => { window.__bridge.holdCheckDir = true; });
+    });
+    await ui.waitForCall('check_dir');
+    const folder = 'D:\\Tief';
+    const file = `${folder}\\Uninstall Gloamrift.exe.new`;
+    await ui.answer('check_dir', {
+      message: `Couldn't install to ${folder}: the path is too long for Windows. ${file} would have 1260 characters, and Windows allows 259. Choose a shorter folder.`,
+      id: 'path_too_long',
+      details: { folder, file, length: 1260, limit: 259 },
+    });
+    await ui.page.waitForSelector('#d-msg', { state: 'visible' });
+    const german = new Intl.NumberFormat('de', { useGrouping: false });
+    assert.equal(await ui.text('#d-msg'),
+      fill(messages('de').path_too_long, { folder, file, length: german.format(1260), limit: german.format(259) }));
+  });
+
+  uiTest(env, 'show in English when the catalogue cannot say them, and plain text as it is', { bridge: { ...MODES.update.state, lang: 'de' } }, async (ui) => {
+    const unknown = { message: 'A message newer than the pages', id: 'not_in_any_catalogue', details: {} };
+    await failUpdate(ui, unknown);
+    assert.equal(await ui.text('#e-msg'), unknown.message);
+    // Details that do not fit the text leave it in English rather than showing a placeholder.
+    await ui.click('#e-retry');
+    await failUpdate(ui, { ...COULDNT_CREATE, details: { folder: FOLDER } });
+    assert.equal(await ui.text('#e-msg'), COULDNT_CREATE.message);
+    await ui.click('#e-retry');
+    await failUpdate(ui, 'plain text from a host of its own');
+    assert.equal(await ui.text('#e-msg'), 'plain text from a host of its own');
+  });
+});
 
 describe('the error page', () => {
   uiTest(env, 'lets the message be selected and copied, and nothing else on the page', { bridge: MODES.update.state }, async (ui) => {

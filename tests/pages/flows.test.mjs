@@ -190,7 +190,11 @@ describe('install flow', () => {
       await ui.page.fill('#dir', 'X:\\Games\\Gloamrift');
       await ui.click('#d-next');
       assert.deepEqual(await ui.waitForCall('check_dir'), { dir: 'X:\\Games\\Gloamrift' });
-      await ui.answer('check_dir', { drive: 'X:', needed_mb: 249.8, free_mb: 60.0 });
+      await ui.answer('check_dir', {
+        message: noRoom[0][1],
+        id: 'not_enough_space',
+        details: { folder: 'X:\\Games\\Gloamrift', drive: 'X:', needed: 249.8, free: 60.0 },
+      });
       await ui.page.waitForSelector('#d-msg', { state: 'visible' });
       assert.equal(await ui.text('#d-msg'), expected);
       assert.equal(await ui.page.getAttribute('#dir', 'aria-invalid'), 'true');

@@ -57,8 +57,9 @@ TEST(InstallSpace, SizesReadInMegabytesWithTheNeedRoundedUpAndTheFreeRoomDown) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        EXPECT_EQ(megabytes_text(megabyte_tenths_up(c.bytes)), c.up);
-        EXPECT_EQ(megabytes_text(megabyte_tenths_down(c.bytes)), c.down);
+        EXPECT_EQ(shortfall_message("F:\\G", "F:", {.needed = c.bytes, .free = c.bytes}).text(),
+                  std::string("Couldn't install to F:\\G: there isn't enough space on F:. Gloamrift needs ") + c.up +
+                      " MB there and " + c.down + " MB is free. Free some space or choose another folder.");
     }
     // A shortfall of a few bytes never reads as enough.
     const SpaceShortfall close{.needed = kGame, .free = kGame - 10};
@@ -70,9 +71,10 @@ TEST(InstallSpace, TheMessageNamesTheFolderTheDriveTheNeedAndTheFreeRoom) {
     EXPECT_EQ(drive_name("\\\\server\\share\\"), "\\\\server\\share");
     EXPECT_EQ(drive_name("C:\\Mount\\Games\\"), "C:\\Mount\\Games");
     EXPECT_EQ(drive_name("\\"), "\\");
-    EXPECT_EQ(shortfall_message("X:\\Games\\Gloamrift", "X:", {.needed = kGame + kSetup, .free = 60 * kMb - 4096}),
-              "Couldn't install to X:\\Games\\Gloamrift: there isn't enough space on X:. Gloamrift needs 249.8 MB "
-              "there and 59.9 MB is free. Free some space or choose another folder.");
+    EXPECT_EQ(
+        shortfall_message("X:\\Games\\Gloamrift", "X:", {.needed = kGame + kSetup, .free = 60 * kMb - 4096}).text(),
+        "Couldn't install to X:\\Games\\Gloamrift: there isn't enough space on X:. Gloamrift needs 249.8 MB "
+        "there and 59.9 MB is free. Free some space or choose another folder.");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ StepAction succeed() {
     return unfailing([] {});
 }
 
-StepAction fail_with(std::string message) {
+StepAction fail_with(Message message) {
     return [message](const PipelineRun&) { return Status::failure(message); };
 }
 
@@ -74,16 +74,19 @@ TEST(PipelineRunner, StopsAtTheFirstFailureThatIsNotBestEffort) {
     FakeClock clock;
     bool later_step_ran = false;
     const std::vector<PipelineStep> steps = {
-        {.percentage = 10, .label = "optional", .best_effort = true, .action = fail_with("dropped")},
+        {.percentage = 10,
+         .label = "optional",
+         .best_effort = true,
+         .action = fail_with(make_message<MessageId::kProgramNotFound>())},
         {.percentage = 20,
          .label = "required",
-         .action = fail_with("Couldn't do it"),
+         .action = fail_with(make_message<MessageId::kInstallNotFound>()),
          .pause_after = milliseconds(100)},
         {.percentage = 30, .label = "never", .action = unfailing([&] { later_step_ran = true; })},
     };
     const Status status = run_pipeline(steps, clock, Pacing::kPaced, clock.sink());
     EXPECT_FALSE(status.ok());
-    EXPECT_EQ(status.message(), "Couldn't do it");
+    EXPECT_EQ(status.message(), "Gloamrift install not found");
     EXPECT_FALSE(later_step_ran);
     // The failed step was reported; no pause after it, nothing after it.
     EXPECT_EQ(clock.timeline(),
@@ -246,7 +249,9 @@ TEST(PayloadChunks, AFailedChunkStopsTheWriteUnreportedAndUnpacedRunsNeverWait) 
         kPayload,
         [&](uint64_t offset, uint64_t) {
             offsets.push_back(offset);
-            return offsets.size() == 3 ? Status::failure("Write failed: disk full") : Status::success();
+            return offsets.size() == 3
+                       ? Status::failure(make_message<MessageId::kWriteFailed>(system_error_message("disk full")))
+                       : Status::success();
         },
         run);
     EXPECT_EQ(status.message(), "Write failed: disk full");

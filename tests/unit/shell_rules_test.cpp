@@ -6,6 +6,8 @@
 #include "shell/folder_picker_rule.h"
 #include "shell/page_request_rule.h"
 #include "shell/setup_state.h"
+#include "engine/install_space_rule.h"
+#include "shell/message_json.h"
 
 namespace gloamrift {
 namespace {
@@ -76,10 +78,15 @@ TEST(Progress, PayloadHasBothKeysInOrder) {
     EXPECT_EQ(serialize_progress(100, ""), "{\"pct\":100.0,\"label\":\"\"}");
 }
 
-TEST(SpaceProblem, TheDriveAndTheSizesInMegabytes) {
-    EXPECT_EQ(serialize_space_problem("X:", 2498, 599), "{\"drive\":\"X:\",\"needed_mb\":249.8,\"free_mb\":59.9}");
-    EXPECT_EQ(serialize_space_problem("\\\\nas\\games", 1243, 0),
-              "{\"drive\":\"\\\\\\\\nas\\\\games\",\"needed_mb\":124.3,\"free_mb\":0.0}");
+TEST(SpaceProblem, ThePageGetsTheDriveAndTheSizesInMegabytes) {
+    constexpr uint64_t kMb = 1048576;
+    const auto details = [](std::string_view drive, SpaceShortfall shortfall) {
+        return message_json(shortfall_message("X:\\G", drive, shortfall))["details"].dump();
+    };
+    EXPECT_EQ(details("X:", {.needed = 2498 * kMb / 10, .free = 599 * kMb / 10 + 1}),
+              R"({"folder":"X:\\G","drive":"X:","needed":249.8,"free":59.9})");
+    EXPECT_EQ(details("\\\\nas\\games", {.needed = 1243 * kMb / 10, .free = 0}),
+              R"({"folder":"X:\\G","drive":"\\\\nas\\games","needed":124.3,"free":0.0})");
 }
 
 TEST(PageRequests, InstallAndUninstallOnlyInTheirModes) {
@@ -88,9 +95,9 @@ TEST(PageRequests, InstallAndUninstallOnlyInTheirModes) {
         EXPECT_EQ(mode_refusal(command, true), std::nullopt) << command;
     }
     EXPECT_EQ(mode_refusal("install", false), std::nullopt);
-    EXPECT_EQ(mode_refusal("install", true), "command `install` is not allowed in uninstall mode");
+    EXPECT_EQ(mode_refusal("install", true)->text(), "command `install` is not allowed in uninstall mode");
     EXPECT_EQ(mode_refusal("uninstall", true), std::nullopt);
-    EXPECT_EQ(mode_refusal("uninstall", false), "command `uninstall` is only allowed in uninstall mode");
+    EXPECT_EQ(mode_refusal("uninstall", false)->text(), "command `uninstall` is only allowed in uninstall mode");
     // Command names are matched exactly, as the bridge matches them.
     EXPECT_EQ(mode_refusal("Uninstall", false), std::nullopt);
 }
@@ -127,7 +134,7 @@ TEST(PageRequests, LaunchOnlyFromTheInstalledOrRecordedFolder) {
     EXPECT_FALSE(may_launch_from(L"C:\\Games\\Gloamrift", {}, same_name_ignoring_ascii_case));
     const std::vector<std::wstring> relative = {L"Gloamrift", L""};
     EXPECT_FALSE(may_launch_from(L"Gloamrift", relative, same_name_ignoring_ascii_case));
-    EXPECT_EQ(launch_refusal("\\\\server\\share"),
+    EXPECT_EQ(launch_refusal("\\\\server\\share").text(),
               "command `launch` is not allowed for \\\\server\\share: Gloamrift was not installed there");
 }
 

@@ -116,16 +116,16 @@ test('a second install while one runs is rejected with a clear text; the first c
   const pages = await SetupPages.connect(prefix);
   const outcomes = await pages.page.evaluate(async () => {
     const install = (dir) => window.setupHost.invoke('install', { dir, desktop: false, startmenu: false })
-      .then(() => 'done', (error) => `rejected: ${error}`);
+      .then(() => 'done', (error) => `rejected: ${error.id}: ${error.message}`);
     const first = install('C:\\Games\\First');
     const second = install('C:\\Games\\Second');
     const uninstall = window.setupHost.invoke('uninstall', { removeData: false })
-      .then(() => 'done', (error) => `rejected: ${error}`);
+      .then(() => 'done', (error) => `rejected: ${error.id}: ${error.message}`);
     return Promise.all([first, second, uninstall]);
   });
-  const busy = 'rejected: An install or uninstall is already running. Wait until it has finished, then try again.';
+  const busy = 'rejected: pipeline_under_way: An install or uninstall is already running. Wait until it has finished, then try again.';
   // An uninstall is refused in an install run before anything else is asked.
-  assert.deepEqual(outcomes, ['done', busy, 'rejected: command `uninstall` is only allowed in uninstall mode']);
+  assert.deepEqual(outcomes, ['done', busy, 'rejected: uninstall_refused_outside_uninstall: command `uninstall` is only allowed in uninstall mode']);
   assert.ok(prefix.exists('C:\\Games\\First\\Gloamrift.exe'));
   assert.equal(prefix.exists('C:\\Games\\Second'), false);
 

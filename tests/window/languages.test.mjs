@@ -60,6 +60,34 @@ for (const { locale, args, lang } of CASES) {
   }));
 }
 
+test('a failure in German: the pages say it in German with the folder, the counts and the system\'s text exact, the log in English', () => withPrefix(async (prefix) => {
+  const { messages } = JSON.parse(readFileSync(join(REPO, 'setup-ui/lang/de.json'), 'utf8'));
+  const fill = (text, details) => text.replace(/\{(\w+)\}/g, (whole, name) => details[name]);
+  prefix.setup([], { env: displayLanguage('de_DE.UTF-8') });
+  const pages = await SetupPages.connect(prefix);
+  await pages.click('#w-next');
+  await pages.click('label:has(#lic-ok)');
+  await pages.click('#l-next');
+
+  // Refused on the destination page, before anything is made.
+  const deep = `C:\\Deep\\${'d'.repeat(100)}\\${'e'.repeat(100)}\\${'f'.repeat(22)}`;
+  await pages.page.fill('#dir', deep);
+  await pages.click('#d-next');
+  await pages.page.waitForSelector('#d-msg', { state: 'visible' });
+  assert.equal(await pages.text('#d-msg'), fill(messages.path_too_long,
+    { folder: deep, file: `${deep}\\Uninstall Gloamrift.exe.new`, length: '260', limit: '259' }));
+
+  // The install fails: the page speaks German around the system's own text; the log keeps the
+  // English message, as a silent run writes it.
+  const folder = 'Q:\\nowhere\\Gloamrift';
+  await pages.page.fill('#dir', folder);
+  await pages.click('#d-next');
+  await pages.onPage('error');
+  const logged = prefix.logLines().at(-1).match(/^Couldn't create Q:\\nowhere\\Gloamrift: (.+ \(os error \d+\))$/s);
+  assert.ok(logged, prefix.logLines().at(-1));
+  assert.equal(await pages.text('#e-msg'), fill(messages.couldnt_create, { folder, error: logged[1] }));
+}));
+
 test('without the runtime, the notice speaks the display language', () => withPrefix(async (prefix) => {
   await prefix.reg('delete', RUNTIME_KEY, '/v', 'EBWebView', '/f', '/reg:32');
   const texts = catalogue('ja');

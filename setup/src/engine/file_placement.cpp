@@ -36,7 +36,7 @@ DWORD rename_by_handle(HANDLE file, const std::wstring& target) {
 Result<StagingFile> StagingFile::create(const std::wstring& path) {
     unique_hfile file(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return Result<StagingFile>::failure(last_os_error_text());
+    if (!file) return Result<StagingFile>::failure(last_os_error());
     return StagingFile(std::move(file));
 }
 
@@ -52,9 +52,9 @@ Status StagingFile::write(std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
         DWORD written = 0;
         if (!WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
-            return Status::failure(last_os_error_text());
+            return Status::failure(last_os_error());
         }
-        if (written == 0) return Status::failure("failed to write whole buffer");
+        if (written == 0) return Status::failure(make_message<MessageId::kWriteAcceptedNothing>());
         bytes = bytes.subspan(written);
     }
     return Status::success();

@@ -41,7 +41,7 @@ Status create_folder_tree(const std::wstring& folder, PSECURITY_DESCRIPTOR descr
     SECURITY_ATTRIBUTES security{
         .nLength = sizeof security, .lpSecurityDescriptor = descriptor, .bInheritHandle = FALSE};
     if (const DWORD error = create_with_parents(folder, descriptor ? &security : nullptr)) {
-        return Status::failure("Couldn't create " + to_utf8(folder) + ": " + os_error_text(error));
+        return Status::failure(make_message<MessageId::kCouldntCreate>(to_utf8(folder), os_error(error)));
     }
     return Status::success();
 }

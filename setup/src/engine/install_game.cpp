@@ -34,16 +34,15 @@ namespace {
 
 // The failure of an installer whose copy of the game is not what was built (a download cut
 // short, a flipped bit). Its staging file goes when closed, as every unplaced one does.
-Status refuse_damaged_installer(std::string_view detail) {
-    return Status::failure("The installer is damaged (" + std::string(detail) +
-                           "). Download Gloamrift Setup again; the installed game was not changed.");
+Status refuse_damaged_installer(Message detail) {
+    return Status::failure(make_message<MessageId::kInstallerDamaged>(std::move(detail)));
 }
 
 // Writes the payload to `staging`, reporting after each chunk, and checks that what was
 // written is the game the build recorded.
 Status write_payload(const InstallerFile& installer, StagingFile& staging, const PipelineRun& run) {
     Result<PayloadReader> opened = PayloadReader::open(installer);
-    if (!opened.ok()) return Status::failure("Couldn't read the installer: " + opened.message());
+    if (!opened.ok()) return Status::failure(make_message<MessageId::kCouldntReadInstaller>(opened.error()));
     PayloadReader reader = std::move(opened).take();
 
     std::vector<std::byte> buffer(install_progress::kChunkSize);
@@ -52,16 +51,16 @@ Status write_payload(const InstallerFile& installer, StagingFile& staging, const
         payload_size(),
         [&](uint64_t, uint64_t size) {
             const std::span<std::byte> chunk(buffer.data(), size);
-            if (Status status = reader.read(chunk); !status.ok()) return refuse_damaged_installer(status.message());
+            if (Status status = reader.read(chunk); !status.ok()) return refuse_damaged_installer(status.error());
             crc = crc32c::extend(crc, chunk);
             if (Status status = staging.write(chunk); !status.ok()) {
-                return Status::failure("Write failed: " + status.message());
+                return Status::failure(make_message<MessageId::kWriteFailed>(status.error()));
             }
             return Status::success();
         },
         run);
     if (!written.ok()) return written;
-    if (crc != payload_checksum()) return refuse_damaged_installer("the game inside it fails its checksum");
+    if (crc != payload_checksum()) return refuse_damaged_installer(make_message<MessageId::kGameFailsChecksum>());
     return Status::success();
 }
 
@@ -77,11 +76,11 @@ void delete_stray_staging_files(const std::wstring& folder) {
 Status place_game(const InstallerFile& installer, const std::wstring& folder, const std::wstring& game_exe,
                   const PipelineRun& run, Clock& clock) {
     Result<StagingFile> created = StagingFile::create(join_path(folder, product::kStagingName));
-    if (!created.ok()) return Status::failure("Couldn't write to " + to_utf8(folder) + ": " + created.message());
+    if (!created.ok()) return Status::failure(make_message<MessageId::kCouldntWrite>(to_utf8(folder), created.error()));
     StagingFile staging = std::move(created).take();
     if (Status status = write_payload(installer, staging, run); !status.ok()) return status;
     if (const DWORD error = staging.place(game_exe, clock)) {
-        return Status::failure("Couldn't place Gloamrift.exe: " + os_error_text(error));
+        return Status::failure(make_message<MessageId::kCouldntPlaceGame>(os_error(error)));
     }
     return Status::success();
 }
@@ -91,9 +90,9 @@ Status place_game(const InstallerFile& installer, const std::wstring& folder, co
 Status copy_installer(const InstallerFile& installer, const std::wstring& staging_path, const std::wstring& uninstaller,
                       Clock& clock) {
     const Result<uint64_t> size = installer.size();
-    if (!size.ok()) return Status::failure(size.message());
+    if (!size.ok()) return Status::failure(size.error());
     Result<StagingFile> created = StagingFile::create(staging_path);
-    if (!created.ok()) return Status::failure(created.message());
+    if (!created.ok()) return Status::failure(created.error());
     StagingFile staging = std::move(created).take();
     std::vector<std::byte> buffer(install_progress::kChunkSize);
     for (uint64_t copied = 0; copied < size.value();) {
@@ -102,7 +101,7 @@ Status copy_installer(const InstallerFile& installer, const std::wstring& stagin
         if (Status status = staging.write(chunk); !status.ok()) return status;
         copied += chunk.size();
     }
-    if (const DWORD error = staging.place(uninstaller, clock)) return Status::failure(os_error_text(error));
+    if (const DWORD error = staging.place(uninstaller, clock)) return Status::failure(os_error(error));
     return Status::success();
 }
 
@@ -140,10 +139,8 @@ std::string make_shortcuts(ShortcutChoice shortcuts, const std::wstring& folder,
 Status check_full_folder(const std::wstring& folder) {
     const std::optional<std::wstring> longest = path_past_limit<wchar_t>(folder, product::kPlacedFileNames);
     if (!longest) return Status::success();
-    return Status::failure("Couldn't install to " + to_utf8(folder) + ": the path is too long for Windows. " +
-                           to_utf8(*longest) + " would have " + std::to_string(longest->size()) +
-                           " characters, and Windows allows " + std::to_string(kMaxPath - 1) +
-                           ". Choose a shorter folder.");
+    return Status::failure(make_message<MessageId::kPathTooLong>(to_utf8(folder), to_utf8(*longest), longest->size(),
+                                                                 static_cast<std::size_t>(kMaxPath - 1)));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ Status write_install_record(const std::wstring& folder, const std::wstring& game
     unique_hkey key;
     const LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                            KEY_ALL_ACCESS, nullptr, key.put(), nullptr);
-    if (status != ERROR_SUCCESS) return Status::failure(os_error_text(status));
+    if (status != ERROR_SUCCESS) return Status::failure(os_error(status));
 
     const std::string uninstall_string = std::string("\"").append(to_utf8(uninstaller)).append("\" --uninstall");
     set_text(key.get(), L"DisplayName", product::kName);

@@ -31,25 +31,15 @@ uint64_t megabyte_tenths_up(uint64_t bytes) {
 
 uint64_t megabyte_tenths_down(uint64_t bytes) { return bytes / kMegabyte * 10 + (bytes % kMegabyte) * 10 / kMegabyte; }
 
-std::string megabytes_text(uint64_t tenths) {
-    std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) {
-        text += '.';
-        text += static_cast<char>('0' + tenths % 10);
-    }
-    return text;
-}
-
 std::string drive_name(std::string_view volume) {
     if (volume.size() > 1 && (volume.back() == '\\' || volume.back() == '/')) volume.remove_suffix(1);
     return std::string(volume);
 }
 
-std::string shortfall_message(std::string_view folder, std::string_view drive, const SpaceShortfall& shortfall) {
-    return "Couldn't install to " + std::string(folder) + ": there isn't enough space on " + std::string(drive) +
-           ". Gloamrift needs " + megabytes_text(megabyte_tenths_up(shortfall.needed)) + " MB there and " +
-           megabytes_text(megabyte_tenths_down(shortfall.free)) +
-           " MB is free. Free some space or choose another folder.";
+Message shortfall_message(std::string_view folder, std::string_view drive, const SpaceShortfall& shortfall) {
+    return make_message<MessageId::kNotEnoughSpace>(folder, drive,
+                                                    static_cast<double>(megabyte_tenths_up(shortfall.needed)) / 10,
+                                                    static_cast<double>(megabyte_tenths_down(shortfall.free)) / 10);
 }
 
 }  // namespace gloamrift

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/product/message.h"
+
 namespace gloamrift {
 
 // What an install writes on the folder's volume and what it frees there, in bytes.
@@ -36,15 +38,11 @@ std::optional<SpaceShortfall> find_space_shortfall(const InstallFootprint& footp
 uint64_t megabyte_tenths_up(uint64_t bytes);
 uint64_t megabyte_tenths_down(uint64_t bytes);
 
-// "131.3" or "60" for 1313 or 600 tenths: one decimal, none when it is 0.
-std::string megabytes_text(uint64_t tenths);
-
 // The drive as people name it: the volume's mount point without its last separator ("D:" for
 // "D:\", "\\server\share" for "\\server\share\").
 std::string drive_name(std::string_view volume);
 
-// "Couldn't install to {folder}: there isn't enough space on {drive}. Gloamrift needs {needed}
-// MB there and {free} MB is free. Free some space or choose another folder."
-std::string shortfall_message(std::string_view folder, std::string_view drive, const SpaceShortfall& shortfall);
+// The message of a shortfall, with the megabytes needed rounded up and those free rounded down.
+Message shortfall_message(std::string_view folder, std::string_view drive, const SpaceShortfall& shortfall);
 
 }  // namespace gloamrift

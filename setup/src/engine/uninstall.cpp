@@ -18,8 +18,6 @@
 namespace gloamrift {
 namespace {
 
-constexpr std::string_view kNotFound = "Gloamrift install not found";
-
 // With no folder recorded, the folder of the running file is the installation only when that
 // file is the uninstaller an install placed there. The installer run from Downloads with
 // "--uninstall" is not: that folder holds the user's files, and a "Gloamrift.exe" there is
@@ -49,9 +47,9 @@ Result<Located> locate_installation(const RegistryKey& key) {
         return located;
     }
     const std::optional<std::wstring> self = running_executable_path();
-    if (!self) return Result<Located>::failure(std::string(kNotFound));
+    if (!self) return Result<Located>::failure(make_message<MessageId::kInstallNotFound>());
     const std::optional<std::wstring_view> folder = unrecorded_installation(*self);
-    if (!folder) return Result<Located>::failure(std::string(kNotFound));
+    if (!folder) return Result<Located>::failure(make_message<MessageId::kInstallNotFound>());
     located.folder = std::wstring(*folder);
     return located;
 }
@@ -67,7 +65,7 @@ Status delete_game_files(const std::wstring& folder, Clock& clock) {
         (void)delete_file_patiently(join_path(folder, leftover), clock);
     }
     if (const uint32_t error = delete_file_patiently(join_path(folder, product::kGameExe), clock)) {
-        return Status::failure("couldn't remove " + to_utf8(product::kGameExe) + ": " + os_error_text(error));
+        return Status::failure(make_message<MessageId::kCouldntRemoveGame>(os_error(error)));
     }
     return Status::success();
 }
@@ -78,7 +76,7 @@ Result<std::wstring> run_uninstall(bool erase_saved_data, Pacing pacing, Clock& 
     // Held open for the whole run, also while the record is deleted below.
     const RegistryKey key = open_install_record();
     const Result<Located> located = locate_installation(key);
-    if (!located.ok()) return Result<std::wstring>::failure(located.message());
+    if (!located.ok()) return Result<std::wstring>::failure(located.error());
     const std::wstring& folder = located.value().folder;
 
     const std::vector<PipelineStep> steps = uninstall_steps(
@@ -99,7 +97,7 @@ Result<std::wstring> run_uninstall(bool erase_saved_data, Pacing pacing, Clock& 
         },
         erase_saved_data);
     if (Status status = run_pipeline(steps, clock, pacing, sink); !status.ok()) {
-        return Result<std::wstring>::failure(status.message());
+        return Result<std::wstring>::failure(status.error());
     }
     return folder;
 }

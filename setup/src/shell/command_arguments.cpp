@@ -3,28 +3,25 @@
 namespace gloamrift {
 namespace {
 
-template <typename T>
+// `wrong_type` names the message for a value of another JSON type.
+template <typename T, MessageId wrong_type>
 Result<T> read_argument(const nlohmann::json& args, std::string_view command, std::string_view key,
-                        std::string_view type_name, bool (nlohmann::json::*has_type)() const noexcept) {
-    const std::string prefix = "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: ";
-    if (!args.is_object()) return Result<T>::failure(prefix + "the arguments are not an object");
+                        bool (nlohmann::json::*has_type)() const noexcept) {
+    if (!args.is_object()) return Result<T>::failure(make_message<MessageId::kArgumentsNotObject>(key, command));
     const auto it = args.find(std::string(key));
-    if (it == args.end())
-        return Result<T>::failure(prefix + "command " + std::string(command) + " missing required key " +
-                                  std::string(key));
-    if (!((*it).*has_type)())
-        return Result<T>::failure(prefix + "expected " + std::string(type_name) + ", found " + it->type_name());
+    if (it == args.end()) return Result<T>::failure(make_message<MessageId::kArgumentMissing>(key, command));
+    if (!((*it).*has_type)()) return Result<T>::failure(make_message<wrong_type>(key, command, it->type_name()));
     return it->template get<T>();
 }
 
 }  // namespace
 
 Result<std::string> string_argument(const nlohmann::json& args, std::string_view command, std::string_view key) {
-    return read_argument<std::string>(args, command, key, "a string", &nlohmann::json::is_string);
+    return read_argument<std::string, MessageId::kArgumentNotString>(args, command, key, &nlohmann::json::is_string);
 }
 
 Result<bool> bool_argument(const nlohmann::json& args, std::string_view command, std::string_view key) {
-    return read_argument<bool>(args, command, key, "a boolean", &nlohmann::json::is_boolean);
+    return read_argument<bool, MessageId::kArgumentNotBoolean>(args, command, key, &nlohmann::json::is_boolean);
 }
 
 }  // namespace gloamrift

@@ -22,6 +22,7 @@
 #include "engine/uninstall.h"
 #include "shell/command_arguments.h"
 #include "shell/folder_picker_rule.h"
+#include "shell/message_json.h"
 #include "shell/native_texts.h"
 #include "shell/page_request_rule.h"
 #include "shell/process_exit.h"
@@ -53,7 +54,8 @@ public:
 
 private:
     ProgressSink progress_sink();
-    void reply(long long id, bool ok, std::string message);
+    // Success when `failure` is absent.
+    void reply(long long id, std::optional<Message> failure);
 
     const std::shared_ptr<UiChannel> channel_;
     WebViewHost* const host_;
@@ -76,12 +78,12 @@ void CommandBridge::Pipelines::install(long long id, const std::wstring& folder,
         const std::lock_guard lock(installed_folder_lock_);
         installed_folder_ = full_path(folder).value_or(folder);
     }
-    reply(id, status.ok(), status.message());
+    reply(id, status.ok() ? std::nullopt : std::optional<Message>(status.error()));
 }
 
 void CommandBridge::Pipelines::uninstall(long long id, bool remove_data) {
     const Result<std::wstring> folder = run_uninstall(remove_data, Pacing::kPaced, monotonic_clock(), progress_sink());
-    reply(id, folder.ok(), folder.ok() ? std::string() : folder.message());
+    reply(id, folder.ok() ? std::nullopt : std::optional<Message>(folder.error()));
 }
 
 ProgressSink CommandBridge::Pipelines::progress_sink() {
@@ -91,10 +93,13 @@ ProgressSink CommandBridge::Pipelines::progress_sink() {
     };
 }
 
-void CommandBridge::Pipelines::reply(long long id, bool ok, std::string message) {
-    channel_->post([self = shared_from_this(), id, ok, message = std::move(message)] {
+void CommandBridge::Pipelines::reply(long long id, std::optional<Message> failure) {
+    // The page shows the failure in its language; the log keeps it in English, as a silent run
+    // writes it.
+    if (failure) log_line(failure->text());
+    channel_->post([self = shared_from_this(), id, failure = std::move(failure)] {
         self->release();
-        ok ? self->host_->resolve(id, nullptr) : self->host_->reject(id, message);
+        failure ? self->host_->reject(id, *failure) : self->host_->resolve(id, nullptr);
     });
 }
 
@@ -104,9 +109,6 @@ std::optional<std::wstring> CommandBridge::Pipelines::installed_folder() const {
 }
 
 namespace {
-
-constexpr char kPipelineUnderWay[] =
-    "An install or uninstall is already running. Wait until it has finished, then try again.";
 
 // The system folder picker, modal to `owner`, titled in the pages' language (the rest of the
 // dialog is Windows' own); absent when cancelled or when the dialog cannot be shown.
@@ -166,7 +168,7 @@ void CommandBridge::dispatch(PageCall call) {
     for (const auto& [name, handler] : kCommands) {
         if (call.command == name) return (this->*handler)(call);
     }
-    host_.reject(call.id, "command " + call.command + " not found");
+    host_.reject(call.id, make_message<MessageId::kCommandNotFound>(call.command));
 }
 
 void CommandBridge::get_state(const PageCall& call) {
@@ -188,18 +190,17 @@ void CommandBridge::get_state(const PageCall& call) {
 }
 
 // Answers before the install starts, so that the destination page can say what is wrong
-// with the folder while the user can still change it: null; or the message the install would
-// fail with; or, for a drive without room, the figures of the install's own message, which
-// the page words in its language.
+// with the folder while the user can still change it: null, or the message the install would
+// fail with (a folder past Windows' path limit, a drive without room).
 void CommandBridge::check_dir(const PageCall& call) {
     const auto dir = string_argument(call.args, call.command, "dir");
-    if (!dir.ok()) return host_.reject(call.id, dir.message());
+    if (!dir.ok()) return host_.reject(call.id, dir.error());
     const std::wstring folder = to_wide(dir.value());
-    if (const Status fits = check_install_folder(folder); !fits.ok()) return host_.resolve(call.id, fits.message());
+    if (const Status fits = check_install_folder(folder); !fits.ok()) {
+        return host_.resolve(call.id, message_json(fits.error()));
+    }
     const auto lack = check_install_space(*installer_, folder);
-    host_.resolve(call.id, lack ? nlohmann::ordered_json::parse(
-                                      serialize_space_problem(lack->drive, megabyte_tenths_up(lack->shortfall.needed),
-                                                              megabyte_tenths_down(lack->shortfall.free)))
+    host_.resolve(call.id, lack ? message_json(shortfall_message(to_utf8(folder), lack->drive, lack->shortfall))
                                 : nlohmann::ordered_json(nullptr));
 }
 
@@ -207,8 +208,8 @@ void CommandBridge::install(const PageCall& call) {
     const auto dir = string_argument(call.args, call.command, "dir");
     const auto desktop = bool_argument(call.args, call.command, "desktop");
     const auto startmenu = bool_argument(call.args, call.command, "startmenu");
-    for (const std::string* error : {dir.ok() ? nullptr : &dir.message(), desktop.ok() ? nullptr : &desktop.message(),
-                                     startmenu.ok() ? nullptr : &startmenu.message()}) {
+    for (const Message* error : {dir.ok() ? nullptr : &dir.error(), desktop.ok() ? nullptr : &desktop.error(),
+                                 startmenu.ok() ? nullptr : &startmenu.error()}) {
         if (error) return host_.reject(call.id, *error);
     }
     start_worker(call.id,
@@ -218,7 +219,7 @@ void CommandBridge::install(const PageCall& call) {
 
 void CommandBridge::uninstall(const PageCall& call) {
     const auto remove_data = bool_argument(call.args, call.command, "removeData");
-    if (!remove_data.ok()) return host_.reject(call.id, remove_data.message());
+    if (!remove_data.ok()) return host_.reject(call.id, remove_data.error());
     start_worker(call.id, [pipelines = pipelines_, id = call.id, remove_data = remove_data.value()] {
         pipelines->uninstall(id, remove_data);
     });
@@ -226,16 +227,16 @@ void CommandBridge::uninstall(const PageCall& call) {
 
 void CommandBridge::start_worker(long long id, WorkerThreads::Work work) {
     // A second pipeline would work on the same folder and record as the first.
-    if (!pipelines_->claim()) return host_.reject(id, kPipelineUnderWay);
+    if (!pipelines_->claim()) return host_.reject(id, make_message<MessageId::kPipelineUnderWay>());
     if (const Status started = workers_.start(std::move(work)); !started.ok()) {
         pipelines_->release();
-        host_.reject(id, started.message());
+        host_.reject(id, started.error());
     }
 }
 
 void CommandBridge::pick_dir(const PageCall& call) {
     const auto current = string_argument(call.args, call.command, "current");
-    if (!current.ok()) return host_.reject(call.id, current.message());
+    if (!current.ok()) return host_.reject(call.id, current.error());
     // Owned by the window, so that the page takes no clicks (a second Browse, Close) meanwhile.
     const auto chosen = show_folder_picker(window_.handle(), std::wstring(native_texts(language_).folder_picker_title),
                                            picker_start_folder<wchar_t>(to_wide(current.value())));
@@ -245,7 +246,7 @@ void CommandBridge::pick_dir(const PageCall& call) {
 
 void CommandBridge::launch(const PageCall& call) {
     const auto dir = string_argument(call.args, call.command, "dir");
-    if (!dir.ok()) return host_.reject(call.id, dir.message());
+    if (!dir.ok()) return host_.reject(call.id, dir.error());
     // Resolved as the install resolved it: a folder typed relative to the working folder names
     // the place the game went, and "." or ".." cannot pass for another folder.
     const std::wstring folder = full_path(to_wide(dir.value())).value_or(to_wide(dir.value()));
@@ -257,8 +258,8 @@ void CommandBridge::launch(const PageCall& call) {
     exit_installer(call);
 }
 
-void CommandBridge::refuse(const PageCall& call, const std::string& message) {
-    log_line("page request refused: " + message);
+void CommandBridge::refuse(const PageCall& call, const Message& message) {
+    log_line("page request refused: " + message.text());
     host_.reject(call.id, message);
 }
 

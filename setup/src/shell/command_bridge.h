@@ -46,7 +46,7 @@ private:
     void quit(const PageCall& call);
     void exit_installer(const PageCall& call);
     // Rejects a request that this run does not serve, and logs it.
-    void refuse(const PageCall& call, const std::string& message);
+    void refuse(const PageCall& call, const Message& message);
     void start_worker(long long id, WorkerThreads::Work work);
 
     SetupWindow& window_;

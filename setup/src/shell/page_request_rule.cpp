@@ -6,12 +6,9 @@
 
 namespace gloamrift {
 
-std::optional<std::string> mode_refusal(std::string_view command, bool uninstall_mode) {
-    if (uninstall_mode && command == "install")
-        return std::string("command `install` is not allowed in uninstall mode");
-    if (!uninstall_mode && command == "uninstall") {
-        return std::string("command `uninstall` is only allowed in uninstall mode");
-    }
+std::optional<Message> mode_refusal(std::string_view command, bool uninstall_mode) {
+    if (uninstall_mode && command == "install") return make_message<MessageId::kInstallRefusedInUninstall>();
+    if (!uninstall_mode && command == "uninstall") return make_message<MessageId::kUninstallRefusedOutsideUninstall>();
     return std::nullopt;
 }
 
@@ -23,8 +20,6 @@ bool may_launch_from(std::wstring_view folder, std::span<const std::wstring> lau
     });
 }
 
-std::string launch_refusal(std::string_view folder) {
-    return "command `launch` is not allowed for " + std::string(folder) + ": Gloamrift was not installed there";
-}
+Message launch_refusal(std::string_view folder) { return make_message<MessageId::kLaunchRefused>(folder); }
 
 }  // namespace gloamrift

@@ -9,13 +9,14 @@
 #include <string_view>
 
 #include "core/paths/path_join.h"
+#include "core/product/message.h"
 
 namespace gloamrift {
 
 // Empty when `command` may run in this mode; otherwise the message that refuses it. `install`
 // serves install and update runs, `uninstall` serves uninstall runs; every other command may
 // run in any mode.
-std::optional<std::string> mode_refusal(std::string_view command, bool uninstall_mode);
+std::optional<Message> mode_refusal(std::string_view command, bool uninstall_mode);
 
 // True when `launch` may start the game from `folder`: a full path naming the same folder as
 // one of `launchable` (the folder this run installed to, the recorded installation's),
@@ -23,6 +24,6 @@ std::optional<std::string> mode_refusal(std::string_view command, bool uninstall
 bool may_launch_from(std::wstring_view folder, std::span<const std::wstring> launchable, SameFileName same_name);
 
 // The message that refuses `launch` for `folder` (UTF-8).
-std::string launch_refusal(std::string_view folder);
+Message launch_refusal(std::string_view folder);
 
 }  // namespace gloamrift

@@ -30,14 +30,6 @@ std::string serialize_setup_state(const SetupState& state) {
     return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string serialize_space_problem(std::string_view drive, uint64_t needed_tenths, uint64_t free_tenths) {
-    nlohmann::ordered_json json;
-    json["drive"] = std::string(drive);
-    json["needed_mb"] = static_cast<double>(needed_tenths) / 10;
-    json["free_mb"] = static_cast<double>(free_tenths) / 10;
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 std::string serialize_progress(double percentage, std::string_view label) {
     nlohmann::ordered_json json;
     json["pct"] = percentage;

@@ -2,7 +2,6 @@
 // the licence, as a JSON object whose keys keep a fixed order.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +25,6 @@ std::string_view choose_run_mode(bool uninstall_mode, bool installation_found);
 
 // The state as JSON text, keys in the order of the record.
 std::string serialize_setup_state(const SetupState& state);
-
-// check_dir's answer for a drive without room: {"drive": "D:", "needed_mb": 249.8, "free_mb": 59.9},
-// the sizes in megabytes from tenths.
-std::string serialize_space_problem(std::string_view drive, uint64_t needed_tenths, uint64_t free_tenths);
 
 // The body of a progress event: {"pct": ..., "label": ...}.
 std::string serialize_progress(double percentage, std::string_view label);

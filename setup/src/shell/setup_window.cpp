@@ -89,7 +89,7 @@ Status SetupWindow::create(const std::wstring& title, bool right_to_left) {
     window_ =
         CreateWindowExW(ex_style, kWindowClass, title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                         work_area.left, work_area.top, kWindowWidth, kWindowHeight, nullptr, nullptr, instance, this);
-    if (!window_) return Status::failure(last_os_error_text());
+    if (!window_) return Status::failure(last_os_error());
     channel_->open(window_);
     const WindowRect work{work_area.left, work_area.top, work_area.right - work_area.left,
                           work_area.bottom - work_area.top};

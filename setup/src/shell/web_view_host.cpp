@@ -8,6 +8,7 @@
 #include "core/win32/unique_handle.h"
 #include "core/text/wide_text.h"
 #include "shell/host_bridge_script.h"
+#include "shell/message_json.h"
 #include "shell/page_files.h"
 #include "shell/page_origin.h"
 #include "shell/webview2/callback.h"
@@ -20,7 +21,7 @@ namespace {
 std::string text_of(const unique_cotaskmem_string& text) { return text ? to_utf8(text.get()) : std::string(); }
 
 // The runtime's failures are HRESULTs; the installer shows the system's text for them.
-std::string hresult_text(HRESULT result) { return os_error_text(static_cast<DWORD>(result)); }
+Message hresult_error(HRESULT result) { return os_error(static_cast<DWORD>(result)); }
 
 }  // namespace
 
@@ -61,7 +62,7 @@ Status WebViewHost::create(const WebViewOptions& options, CallHandler on_call) {
             const HRESULT started = environment->CreateCoreWebView2Controller(window_.handle(), on_controller.get());
             if (FAILED(started)) finish(started);
         });
-    if (!on_controller || !on_environment) return Status::failure(hresult_text(E_OUTOFMEMORY));
+    if (!on_controller || !on_environment) return Status::failure(hresult_error(E_OUTOFMEMORY));
     const HRESULT started =
         create_web_environment(options.data_folder, options.browser_arguments, options.language, on_environment.get());
     if (FAILED(started)) finish(started);
@@ -80,7 +81,7 @@ Status WebViewHost::create(const WebViewOptions& options, CallHandler on_call) {
     // Closed by the user (Alt+F4, the taskbar) before the web view was ready; the runtime may
     // have answered E_ABORT for the window that went.
     if (!window_.handle()) return Status::success();
-    if (FAILED(outcome) || !web_view_) return Status::failure(hresult_text(FAILED(outcome) ? outcome : E_FAIL));
+    if (FAILED(outcome) || !web_view_) return Status::failure(hresult_error(FAILED(outcome) ? outcome : E_FAIL));
     return Status::success();
 }
 
@@ -235,8 +236,8 @@ void WebViewHost::resolve(long long id, const nlohmann::ordered_json& value) {
     post_json({{"kind", "result"}, {"id", id}, {"ok", true}, {"value", value}});
 }
 
-void WebViewHost::reject(long long id, const std::string& message) {
-    post_json({{"kind", "result"}, {"id", id}, {"ok", false}, {"error", message}});
+void WebViewHost::reject(long long id, const Message& message) {
+    post_json({{"kind", "result"}, {"id", id}, {"ok", false}, {"error", message_json(message)}});
 }
 
 void WebViewHost::emit(const std::string& event, const std::string& payload_json) {

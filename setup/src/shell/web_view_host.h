@@ -37,7 +37,7 @@ public:
 
     // Replies to a page call (UI thread). Object keys keep their order.
     void resolve(long long id, const nlohmann::ordered_json& value);
-    void reject(long long id, const std::string& message);
+    void reject(long long id, const Message& message);
 
     // Sends an event to the page (UI thread); failures are ignored.
     void emit(const std::string& event, const std::string& payload_json);

@@ -22,7 +22,7 @@ Status WorkerThreads::start(Work work) {
         });
         workers_.push_back({std::move(thread), std::move(finished)});
     } catch (const std::system_error& error) {
-        return Status::failure(error.what());
+        return Status::failure(system_error_message(error.what()));
     }
     return Status::success();
 }

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "core/product/status.h"
+#include "standin_status.h"
 #include "script_parser.h"
 
 namespace gloamrift::standin {

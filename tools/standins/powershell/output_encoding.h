@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/product/status.h"
+#include "standin_status.h"
 
 namespace gloamrift::standin {
 

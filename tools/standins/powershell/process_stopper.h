@@ -1,7 +1,7 @@
 // The stop script: Get-Process -Name, Where-Object on the path, Stop-Process -Force.
 #pragma once
 
-#include "core/product/status.h"
+#include "standin_status.h"
 #include "script_parser.h"
 
 namespace gloamrift::standin {

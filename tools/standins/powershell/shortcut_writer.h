@@ -1,7 +1,7 @@
 // The WScript.Shell shortcut script carried out with IShellLinkW and IPersistFile.
 #pragma once
 
-#include "core/product/status.h"
+#include "standin_status.h"
 #include "script_parser.h"
 
 namespace gloamrift::standin {

@@ -6,7 +6,7 @@
 #include <shobjidl.h>
 
 #include "core/win32/com_ptr.h"
-#include "core/product/status.h"
+#include "standin_status.h"
 
 namespace gloamrift::standin {
 

@@ -32,8 +32,8 @@ struct ChildCommand {
 Result<ChildCommand> child_command(std::string_view program, std::optional<std::wstring> application,
                                    const std::vector<CommandArgument>& arguments) {
     const std::optional<std::string> line = build_command_line(program, arguments);
-    if (!line) return Result<ChildCommand>::failure(os_error_text(ERROR_INVALID_PARAMETER));
-    if (!application) return Result<ChildCommand>::failure("program not found");
+    if (!line) return Result<ChildCommand>::failure(os_error(ERROR_INVALID_PARAMETER));
+    if (!application) return Result<ChildCommand>::failure(make_message<MessageId::kProgramNotFound>());
     return ChildCommand{std::move(*application), to_wide(*line)};
 }
 
@@ -64,16 +64,16 @@ std::string read_to_end(HANDLE pipe) {
 // Runs the child hidden in `working_folder` with its output streams on pipes, reads both at
 // once, and waits for it. Returns the standard output's bytes.
 Result<std::string> run_capturing(const Result<ChildCommand>& command, const std::wstring& working_folder) {
-    if (!command.ok()) return Result<std::string>::failure(command.message());
+    if (!command.ok()) return Result<std::string>::failure(command.error());
 
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
     unique_hfile null_input(
         CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr));
-    if (!null_input) return Result<std::string>::failure(last_os_error_text());
+    if (!null_input) return Result<std::string>::failure(last_os_error());
     std::optional<Pipe> output = create_output_pipe();
-    if (!output) return Result<std::string>::failure(last_os_error_text());
+    if (!output) return Result<std::string>::failure(last_os_error());
     std::optional<Pipe> errors = create_output_pipe();
-    if (!errors) return Result<std::string>::failure(last_os_error_text());
+    if (!errors) return Result<std::string>::failure(last_os_error());
 
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;
@@ -92,7 +92,7 @@ Result<std::string> run_capturing(const Result<ChildCommand>& command, const std
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(command.value().application.c_str(), command_line.data(), nullptr, nullptr, TRUE, flags,
                         nullptr, working_folder.c_str(), &startup.StartupInfo, &info)) {
-        return Result<std::string>::failure(last_os_error_text());
+        return Result<std::string>::failure(last_os_error());
     }
     const unique_handle process(info.hProcess);
     const unique_handle thread(info.hThread);
@@ -105,10 +105,10 @@ Result<std::string> run_capturing(const Result<ChildCommand>& command, const std
     std::string bytes = read_to_end(output->read.get());
 
     if (WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0) {
-        return Result<std::string>::failure(last_os_error_text());
+        return Result<std::string>::failure(last_os_error());
     }
     DWORD exit_code = 0;  // queried so that a child that cannot be asked counts as failed; not examined
-    if (!GetExitCodeProcess(process.get(), &exit_code)) return Result<std::string>::failure(last_os_error_text());
+    if (!GetExitCodeProcess(process.get(), &exit_code)) return Result<std::string>::failure(last_os_error());
     return bytes;
 }
 
@@ -143,7 +143,7 @@ std::string run_powershell(std::string_view script) {
 Status start_detached(std::string_view program, const std::vector<CommandArgument>& arguments,
                       const std::optional<std::wstring>& working_folder, DWORD creation_flags, HANDLE standard_input) {
     const Result<ChildCommand> command = child_command(program, find_program(to_wide(program)), arguments);
-    if (!command.ok()) return Status::failure(command.message());
+    if (!command.ok()) return Status::failure(command.error());
     return start_detached_process({.application = command.value().application,
                                    .command_line = command.value().command_line,
                                    .creation_flags = creation_flags | CREATE_UNICODE_ENVIRONMENT,

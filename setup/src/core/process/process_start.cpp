@@ -21,7 +21,7 @@ Status start_detached_process(const DetachedStart& start) {
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
         null_output.reset(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                                       OPEN_EXISTING, 0, nullptr));
-        if (!null_output) return Status::failure(last_os_error_text());
+        if (!null_output) return Status::failure(last_os_error());
         startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
         startup.StartupInfo.hStdInput = start.standard_input;
         startup.StartupInfo.hStdOutput = null_output.get();
@@ -38,7 +38,7 @@ Status start_detached_process(const DetachedStart& start) {
     if (!CreateProcessW(start.application.c_str(), command_line.data(), nullptr, nullptr,
                         start.standard_input != nullptr, flags, const_cast<wchar_t*>(start.environment),
                         start.working_folder ? start.working_folder->c_str() : nullptr, &startup.StartupInfo, &info)) {
-        return Status::failure(last_os_error_text());
+        return Status::failure(last_os_error());
     }
     unique_handle process(info.hProcess);
     unique_handle thread(info.hThread);

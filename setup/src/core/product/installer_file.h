@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -24,7 +25,7 @@ public:
     static std::shared_ptr<const InstallerFile> open_running();
 
     // Success when the file is open; otherwise why it is not.
-    Status status() const { return error_.empty() ? Status::success() : Status::failure(error_); }
+    Status status() const { return error_ ? Status::failure(*error_) : Status::success(); }
 
     // The path the file was opened by; empty when the system could not tell it.
     const std::wstring& path() const { return path_; }
@@ -36,12 +37,12 @@ public:
     Status read_at(uint64_t offset, std::span<std::byte> buffer) const;
 
 private:
-    InstallerFile(std::wstring path, unique_hfile file, std::string error)
+    InstallerFile(std::wstring path, unique_hfile file, std::optional<Message> error)
         : path_(std::move(path)), file_(std::move(file)), error_(std::move(error)) {}
 
     std::wstring path_;
     unique_hfile file_;
-    std::string error_;  // why the file is not open
+    std::optional<Message> error_;  // why the file is not open
 };
 
 }  // namespace gloamrift

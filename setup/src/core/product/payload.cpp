@@ -51,10 +51,10 @@ Result<PayloadReader> PayloadReader::open(const InstallerFile& installer) {
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<const wchar_t*>(gloamrift_payload_begin), &module)) {
-        return Result<PayloadReader>::failure(last_os_error_text());
+        return Result<PayloadReader>::failure(last_os_error());
     }
     const std::optional<uint64_t> offset = payload_file_offset(module);
-    if (!offset) return Result<PayloadReader>::failure("the game is not in the installer's file data");
+    if (!offset) return Result<PayloadReader>::failure(make_message<MessageId::kGameNotInInstaller>());
     return PayloadReader(installer, *offset);
 }
 

@@ -18,4 +18,8 @@ std::string os_error_text(DWORD code) {
 
 std::string last_os_error_text() { return os_error_text(GetLastError()); }
 
+Message os_error(DWORD code) { return system_error_message(os_error_text(code)); }
+
+Message last_os_error() { return os_error(GetLastError()); }
+
 }  // namespace gloamrift
