@@ -11,6 +11,7 @@
 #include "core/product/status.h"
 #include "core/text/text.h"
 #include "shell/command_arguments.h"
+#include "shell/message_json.h"
 #include "shell/page_message.h"
 #include "shell/page_request_rule.h"
 #include "fuzz_check.h"
@@ -46,7 +47,7 @@ void check_reading(const Result<T>& read, const nlohmann::json& args, std::strin
     const std::string start = "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: ";
     expect(read.message().starts_with(start), "a refusal names the argument and the command");
     // The refusal goes back to the page inside a JSON reply.
-    expect(!nlohmann::json(read.message()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).empty(),
+    expect(!message_json(read.error()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).empty(),
            "a refusal can be sent to the page");
 }
 
