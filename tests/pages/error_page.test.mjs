@@ -62,12 +62,14 @@ const DAMAGED = {
 const fill = (text, details) => text.replace(/\{(\w+)\}/g, (whole, name) => details[name]);
 
 describe('the installer\'s messages', () => {
-  for (const lang of ['de', 'ja', 'fr']) {
+  // In right-to-left text each detail is isolated, so that a folder reads left to right.
+  const isolated = (text) => `\u2068${text}\u2069`;
+  for (const [lang, detail] of [['de', String], ['ja', String], ['fr', String], ['ar', isolated]]) {
     uiTest(env, `show in ${lang} with their details exact, a message inside a message too`, { bridge: { ...MODES.update.state, lang } }, async (ui) => {
       const texts = messages(lang);
       await failUpdate(ui, COULDNT_CREATE);
       const shown = await ui.text('#e-msg');
-      assert.equal(shown, fill(texts.couldnt_create, { folder: FOLDER, error: SYSTEM_TEXT }));
+      assert.equal(shown, fill(texts.couldnt_create, { folder: detail(FOLDER), error: detail(SYSTEM_TEXT) }));
       assert.notEqual(shown, COULDNT_CREATE.message);
 
       await ui.click('#e-retry');
