@@ -47,7 +47,7 @@ uint32_t payload_checksum() {
 }
 
 Result<PayloadReader> PayloadReader::open(const InstallerFile& installer) {
-    if (Status opened = installer.status(); !opened.ok()) return Result<PayloadReader>::failure(opened.message());
+    if (Status opened = installer.status(); !opened.ok()) return Result<PayloadReader>::failure(opened.error());
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<const wchar_t*>(gloamrift_payload_begin), &module)) {
