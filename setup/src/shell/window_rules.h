@@ -33,7 +33,7 @@ struct WebViewOptions {
     // The browser's own keys (reload, find, developer tools), its context menu and developer
     // tools stay on: only when a debug port is asked for, where debugging is the point.
     bool browser_tools = false;
-    std::wstring language;  // the runtime's own texts and formats; empty: the system's
+    std::wstring language{};  // the runtime's own texts and formats; empty: the system's
 };
 
 // GLOAMRIFT_DEBUG_PORT wins over WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS; either one moves the
