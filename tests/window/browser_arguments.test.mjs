@@ -14,7 +14,7 @@ const OWN_ARGUMENTS = 11;
 
 // With a debug port the stand-in cannot finish: Chromium writes no DevToolsActivePort file for
 // a port of its own choosing (and opens none for an empty one), and the stand-in waits for that
-// file. Those cases end at "building window", with Chromium checked directly.
+// file. Those cases are checked up to "building window", with Chromium checked directly.
 const cases = [
   { name: 'neither variable', env: {}, extra: null },
   { name: 'GLOAMRIFT_DEBUG_PORT=9222', env: { GLOAMRIFT_DEBUG_PORT: '9222' }, extra: DEBUG_ARGUMENTS },
@@ -36,7 +36,10 @@ for (const c of cases) {
     // The runtime makes the folder after it has taken the call, as the real one does.
     await waitFor(() => existsSync(prefix.unix(folder)), { what: 'the data folder' });
     const windowLines = [...(c.extra ? [`debug args: ${c.extra}`] : []), 'building window'];
-    assert.deepEqual(prefix.logLines(), [firstLine(), 'opening UI', ...windowLines]);
+    // The window may already be up by now ("window ok"); nothing else may follow.
+    const lines = prefix.logLines();
+    assert.deepEqual(lines.slice(0, windowLines.length + 2), [firstLine(), 'opening UI', ...windowLines]);
+    assert.deepEqual(lines.slice(windowLines.length + 2).filter((line) => line !== 'window ok'), []);
 
     if ('GLOAMRIFT_DEBUG_PORT' in c.env) {
       // The program's arguments come after the stand-in's own, so its port wins over port 0.
