@@ -20,6 +20,9 @@ add_custom_command(
   DEPENDS "${CMAKE_SOURCE_DIR}/tools/generators/i18n/make_texts.py" ${catalogues}
   COMMENT "Texts from the page catalogues"
   VERBATIM)
+# One target owns the command: listed in two targets that build in parallel, it would run twice
+# at once over the same files.
+add_custom_target(page_texts DEPENDS "${GLOAMRIFT_PSEUDO_CATALOGUE}" "${GLOAMRIFT_NATIVE_TEXTS}")
 
 set(asm "/* Generated from setup-ui/ at configure time. */\n    .section .rdata$gloamrift_pages, \"dr\"\n")
 set(table "// Generated from setup-ui/ at configure time.\n")

@@ -4,8 +4,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/embed_pages.cmake)
 
 # The game, the licence and the page files, included by the assembler. Tests link this too,
 # so they write the real payload.
-add_library(setup_embedded OBJECT src/core/product/embedded_files.S ${GLOAMRIFT_PAGES_GENERATED}/page_files.S
-  "${GLOAMRIFT_PSEUDO_CATALOGUE}")
+add_library(setup_embedded OBJECT src/core/product/embedded_files.S ${GLOAMRIFT_PAGES_GENERATED}/page_files.S)
 target_compile_definitions(setup_embedded PRIVATE
   GLOAMRIFT_PAYLOAD_FILE="${GLOAMRIFT_PAYLOAD_FILE}"
   GLOAMRIFT_PAYLOAD_CHECKSUM_FILE="${GLOAMRIFT_PAYLOAD_CHECKSUM_FILE}"
@@ -13,9 +12,10 @@ target_compile_definitions(setup_embedded PRIVATE
 set_source_files_properties(src/core/product/embedded_files.S PROPERTIES
   OBJECT_DEPENDS "${GLOAMRIFT_PAYLOAD_FILE};${GLOAMRIFT_PAYLOAD_CHECKSUM_FILE};${CMAKE_SOURCE_DIR}/LICENSE.txt")
 set_source_files_properties(${GLOAMRIFT_PAGES_GENERATED}/page_files.S PROPERTIES OBJECT_DEPENDS "${GLOAMRIFT_PAGE_FILES}")
-add_dependencies(setup_embedded payload)
+add_dependencies(setup_embedded payload page_texts)
 # The program's own texts in every language, generated beside the page files.
-target_sources(setup_shell PRIVATE "${GLOAMRIFT_NATIVE_TEXTS}")
+set_source_files_properties(src/shell/native_texts.cpp PROPERTIES OBJECT_DEPENDS "${GLOAMRIFT_NATIVE_TEXTS}")
+add_dependencies(setup_shell page_texts)
 
 # The version block and the manifest take their versions from the project.
 configure_file(res/setup.manifest.in "${CMAKE_CURRENT_BINARY_DIR}/res/setup.manifest" @ONLY)
