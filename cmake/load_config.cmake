@@ -5,7 +5,9 @@
 function(gloamrift_load_config target)
   set(link_map "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
   target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/setup/src/app/load_config.cpp")
-  target_link_options(${target} PRIVATE "-Wl,-Map=${link_map}")
+  # Nothing in the program refers to the structure, so a link that drops unreferenced sections is
+  # told to keep it (and fails if it is missing).
+  target_link_options(${target} PRIVATE "-Wl,-Map=${link_map}" "-Wl,--require-defined=_load_config_used")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/tools/build/load_config.py" "$<TARGET_FILE:${target}>"
             "${link_map}"

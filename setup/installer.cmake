@@ -26,6 +26,9 @@ target_link_libraries(gloamrift_setup PRIVATE setup_app setup_embedded)
 # 4096-byte file alignment lets Windows (and Wine) map the 130 MB image instead of reading
 # it in at start.
 target_link_options(gloamrift_setup PRIVATE -municode -s -Wl,--file-alignment=4096 -Wl,--section-alignment=4096)
+# Only what the program reaches is linked: the static runtime libraries bring whole objects
+# (every GUID of libuuid, the unused parts of libstdc++) that it never calls.
+target_link_options(gloamrift_setup PRIVATE -Wl,--gc-sections)
 # ASLR with the whole 64-bit range, and no execution of data: the linker's defaults today, stated
 # so that no change of toolchain drops them (tests/build/test_hardening.py checks the image).
 target_link_options(gloamrift_setup PRIVATE -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)

@@ -38,8 +38,8 @@ std::string drive_name(std::string_view volume) {
 
 Message shortfall_message(std::string_view folder, std::string_view drive, const SpaceShortfall& shortfall) {
     return make_message<MessageId::kNotEnoughSpace>(folder, drive,
-                                                    static_cast<double>(megabyte_tenths_up(shortfall.needed)) / 10,
-                                                    static_cast<double>(megabyte_tenths_down(shortfall.free)) / 10);
+                                                    Message::Tenths{megabyte_tenths_up(shortfall.needed)},
+                                                    Message::Tenths{megabyte_tenths_down(shortfall.free)});
 }
 
 }  // namespace gloamrift

@@ -14,8 +14,8 @@ nlohmann::ordered_json message_json(const Message& message) {
             value = *text;
         } else if (const auto* count = std::get_if<uint64_t>(&detail)) {
             value = *count;
-        } else if (const auto* size = std::get_if<double>(&detail)) {
-            value = *size;
+        } else if (const auto* size = std::get_if<Message::Tenths>(&detail)) {
+            value = static_cast<double>(size->tenths) / 10;
         } else {
             value = message_json(*std::get<std::shared_ptr<const Message>>(detail));
         }

@@ -1,7 +1,5 @@
 #include "core/product/message.h"
 
-#include <charconv>
-
 namespace gloamrift {
 namespace {
 
@@ -10,10 +8,12 @@ void append_detail(std::string& text, const Message::Detail& detail) {
         text += *words;
     } else if (const auto* count = std::get_if<uint64_t>(&detail)) {
         text += std::to_string(*count);
-    } else if (const auto* size = std::get_if<double>(&detail)) {
-        char digits[32];
-        const auto written = std::to_chars(digits, digits + sizeof digits, *size);
-        text.append(digits, written.ptr);
+    } else if (const auto* size = std::get_if<Message::Tenths>(&detail)) {
+        text += std::to_string(size->tenths / 10);
+        if (size->tenths % 10 != 0) {
+            text += '.';
+            text += static_cast<char>('0' + size->tenths % 10);
+        }
     } else {
         text += std::get<std::shared_ptr<const Message>>(detail)->text();
     }

@@ -73,10 +73,15 @@ Message make_message(Details&&... details);
 
 class Message {
 public:
+    // A size to one decimal, such as megabytes, counted in tenths. It reads in English in its
+    // shortest exact form ("249.8", "60"); formed from integers, it needs no floating-point
+    // formatting in the program.
+    struct Tenths {
+        uint64_t tenths;
+    };
     // Text shown exactly as given (a folder, a file name, the system's text), a count or a size,
-    // which the page writes as its language writes numbers, or a message of its own. A size reads
-    // in English in its shortest exact form ("249.8", "60").
-    using Detail = std::variant<std::string, uint64_t, double, std::shared_ptr<const Message>>;
+    // which the page writes as its language writes numbers, or a message of its own.
+    using Detail = std::variant<std::string, uint64_t, Tenths, std::shared_ptr<const Message>>;
 
     MessageId id() const { return id_; }
     std::string_view key() const { return message_template(id_).key; }
@@ -93,7 +98,7 @@ private:
     static Detail detail(std::string_view text) { return Detail(std::string(text)); }
     static Detail detail(const char* text) { return Detail(std::string(text)); }
     static Detail detail(std::unsigned_integral auto count) { return Detail(static_cast<uint64_t>(count)); }
-    static Detail detail(double size) { return Detail(size); }
+    static Detail detail(Tenths size) { return Detail(size); }
     static Detail detail(Message message) { return Detail(std::make_shared<const Message>(std::move(message))); }
 
     template <MessageId id, typename... Details>
