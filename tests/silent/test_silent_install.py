@@ -55,6 +55,11 @@ class SilentInstallTest(PrefixTestCase):
 
     def assertInstalled(self, folder):
         root = self.prefix.unix(folder)
+        # What the run said and left, for a failure seen only on a busy machine.
+        self.assertTrue((root / "Gloamrift.exe").exists(),
+                        f"{folder}\\Gloamrift.exe is missing; the folder holds "
+                        f"{sorted(p.name for p in root.iterdir()) if root.is_dir() else 'nothing'}; "
+                        f"the log says {self.prefix.log_lines()}")
         self.assertSameFile(root / "Gloamrift.exe", PAYLOAD)
         self.assertSameFile(root / "Uninstall Gloamrift.exe", SETUP_EXE)
         self.assertFalse((root / "Gloamrift.exe.new").exists())
