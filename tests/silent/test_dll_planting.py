@@ -94,11 +94,14 @@ class PlantedDllTest(PrefixTestCase):
             for modules in loads_by_process(trace).values():
                 if modules[0] in OUR_PROGRAMS:
                     loaded.setdefault(modules[0], set()).update(modules[1:])
+        self.assertEqual(set(loaded), OUR_PROGRAMS,
+                         "a road did not run; the programs of each run: " +
+                         "; ".join(", ".join(modules[0] for modules in loads_by_process(trace).values()) for trace in traces) +
+                         f"; the log says {self.prefix.log_lines()}")
         return loaded
 
     def planted_names(self):
         loaded = self.installer_runs()
-        self.assertEqual(set(loaded), OUR_PROGRAMS, "a road did not run")
         probe_imports = {name.lower() for name in PeImage(PROBE.read_bytes()).imports()}
         installer_imports = {name.lower() for name in PeImage(SETUP_EXE.read_bytes()).imports()}
         # Else the probe no longer shows all that the installer's imports load for themselves.
