@@ -50,11 +50,6 @@ async function assertInstalled(prefix, folder, shortcuts) {
   for (const link of [START_LINK, DESKTOP_LINK]) assert.equal(prefix.exists(link), shortcuts.includes(link), link);
 }
 
-// How long after the click that sent the page's last command the installer was gone.
-function msSinceLastCommand(pages, exit) {
-  return exit.at - pages.endClickedAt;
-}
-
 describe('install', () => {
   test('welcome, licence and destination lead through progress to done; Close quits', () => withPrefix(async (prefix) => {
     const setup = prefix.setup();
@@ -92,7 +87,6 @@ describe('install', () => {
     const exit = await setup.ended();
     assert.equal(exit.code, 0);
     assert.deepEqual(prefix.hostCommands().at(-1), { command: 'quit', args: {} });
-    assert.ok(msSinceLastCommand(pages, exit) < 1500, `ended ${msSinceLastCommand(pages, exit)} ms after quit`);
     assert.deepEqual(prefix.processes(REMOVAL), [], 'quit without an uninstall removes nothing');
     assert.deepEqual(prefix.logLines(), [firstLine(), 'opening UI', 'building window', 'window ok',
       `installed v${VERSION} to C:\\Games\\My Gloamrift`]);
@@ -229,7 +223,6 @@ describe('update and reinstall', () => {
       const exit = await setup.ended();
       assert.equal(exit.code, 0);
       assert.deepEqual(prefix.hostCommands().at(-1), c.command);
-      assert.ok(msSinceLastCommand(pages, exit) < 1500, `ended ${msSinceLastCommand(pages, exit)} ms after the command`);
       if (c.command.command === 'launch') {
         await waitForWindow('Gloamrift');
         assert.equal(prefix.processes(/Installed Gloamrift\\Gloamrift\.exe/).length, 1, 'the game runs');

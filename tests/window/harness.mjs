@@ -425,7 +425,6 @@ export class SetupPages {
   // Clicks a control that ends the installer: the page may go away before the click has
   // been confirmed.
   async clickToEnd(selector) {
-    this.endClickedAt = Date.now();
     await this.page.click(selector, { noWaitAfter: true }).catch((error) => {
       if (!/closed|disconnected/i.test(error.message)) throw error;
     });

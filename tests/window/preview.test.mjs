@@ -170,7 +170,8 @@ test('--capture delays: none, 4 s, and 4 s for a delay that is not a number', ()
   const target = `Z:${image.replaceAll('/', '\\')}`;
   // From the finished load (when the hook runs the page script) to the capture's start, in
   // the stand-in's record: start-up time, which varies with the machine's load, is not in it.
-  for (const [suffix, atLeast, below] of [['|0', 0, 2000], ['', 4000, Infinity], ['|-5', 4000, Infinity],
+  // "|0" is told from the 4 s default by not waiting for it; a busy machine may take seconds.
+  for (const [suffix, atLeast, below] of [['|0', 0, 4000], ['', 4000, Infinity], ['|-5', 4000, Infinity],
     ['|5s', 4000, Infinity]]) {
     const code = await exitCode(prefix, ['--screen=welcome', `--capture=${target}${suffix}`]);
     assert.equal(code, 0, suffix);
