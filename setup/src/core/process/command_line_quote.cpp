@@ -25,7 +25,10 @@ void append_quoted_argument(std::string& line, std::string_view argument) {
 
 std::optional<std::string> build_command_line(std::string_view program, const std::vector<CommandArgument>& arguments) {
     if (program.find('\0') != std::string_view::npos) return std::nullopt;
-    std::string line = "\"" + std::string(program) + "\"";
+    // Appended piece by piece: GCC 12 warns, wrongly, of overlapping copies in `"\"" + std::string(...)`.
+    std::string line = "\"";
+    line += program;
+    line += '"';
     for (const CommandArgument& argument : arguments) {
         if (argument.text.find('\0') != std::string::npos) return std::nullopt;
         line += ' ';
