@@ -1,14 +1,10 @@
 """The installer less the game it carries: the program, its pages, fonts and art, and the licence.
 A download that is mostly the game stays so as features are added; a new font, a library pulled in
 whole or code that swells with templates shows here first."""
-import os
 import unittest
-from pathlib import Path
 
-REPO = Path(__file__).resolve().parents[2]
-OUT = Path(os.environ.get("GLOAMRIFT_OUT_DIR", REPO / "out"))
-SETUP_EXE = OUT / "Gloamrift-Setup.exe"
-PAYLOAD = OUT / "payload" / "Gloamrift.exe"
+from tests.harness.prefix import PAYLOAD, SETUP_EXE
+
 # 1.5 MB, in the megabytes the installer counts in.
 MAXIMUM_WITHOUT_THE_GAME = 1536 * 1024
 
