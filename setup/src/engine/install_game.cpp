@@ -25,6 +25,7 @@
 #include "engine/folder_creation.h"
 #include "engine/install_progress.h"
 #include "engine/install_record.h"
+#include "engine/install_space.h"
 #include "engine/pipeline_steps.h"
 #include "engine/shortcuts.h"
 #include "engine/stop_game.h"
@@ -149,8 +150,8 @@ Status check_install_folder(const std::wstring& target) {
     return check_full_folder(full_path(target).value_or(target));
 }
 
-std::optional<SpaceProblem> check_install_space(const InstallerFile& installer, const std::wstring& target) {
-    return find_space_problem(installer, full_path(target).value_or(target));
+Status check_install_space(const InstallerFile& installer, const std::wstring& target) {
+    return check_free_space(installer, full_path(target).value_or(target));
 }
 
 Status install_game(const InstallerFile& installer, const std::wstring& target, ShortcutChoice shortcuts, Pacing pacing,
@@ -172,9 +173,7 @@ Status install_game(const InstallerFile& installer, const std::wstring& target, 
                 protection.close_to_other_accounts(folder);
                 // Before anything is stopped or written: an install that cannot fit on the drive
                 // would stop half-way, with the game already closed.
-                if (const auto lack = find_space_problem(installer, folder)) {
-                    return Status::failure(shortfall_message(to_utf8(folder), lack->drive, lack->shortfall));
-                }
+                if (Status room = check_free_space(installer, folder); !room.ok()) return room;
                 stop_game(folder, clock);
                 delete_stray_staging_files(folder);
                 return Status::success();

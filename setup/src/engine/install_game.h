@@ -7,7 +7,6 @@
 #include "core/product/installer_file.h"
 #include "core/product/status.h"
 #include "engine/clock.h"
-#include "engine/install_space.h"
 #include "engine/pipeline.h"
 #include "engine/progress_sink.h"
 #include "engine/record_text.h"
@@ -33,10 +32,10 @@ Status install_game(const InstallerFile& installer, const std::wstring& target, 
 // install_game fails with, before it makes anything.
 Status check_install_folder(const std::wstring& target);
 
-// What an install into `target` (made a full path as install_game makes it) lacks on the
-// folder's volume, which install_game fails with before it writes anything; absent when it
-// fits or when the free space cannot be told.
-std::optional<SpaceProblem> check_install_space(const InstallerFile& installer, const std::wstring& target);
+// Success when an install into `target` (made a full path as install_game makes it) fits on
+// the folder's volume, or when the free space cannot be told; otherwise the message that
+// install_game fails with, before it writes anything.
+Status check_install_space(const InstallerFile& installer, const std::wstring& target);
 
 // Starts folder\Gloamrift.exe detached, without WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS in its
 // environment. A failure to start is ignored.

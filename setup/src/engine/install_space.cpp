@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "core/paths/path_join.h"
 #include "core/paths/volume_path.h"
 #include "core/product/payload.h"
 #include "core/product/product_info.h"
 #include "core/text/wide_text.h"
+#include "engine/install_space_rule.h"
 
 namespace gloamrift {
 namespace {
@@ -21,11 +24,11 @@ uint64_t file_size(const std::wstring& path) {
 
 }  // namespace
 
-std::optional<SpaceProblem> find_space_problem(const InstallerFile& installer, const std::wstring& folder) {
+Status check_free_space(const InstallerFile& installer, const std::wstring& folder) {
     const std::optional<std::wstring> volume = volume_mount_point(folder);
-    if (!volume) return std::nullopt;
+    if (!volume) return Status::success();
     ULARGE_INTEGER free_to_caller{};
-    if (!GetDiskFreeSpaceExW(volume->c_str(), &free_to_caller, nullptr, nullptr)) return std::nullopt;
+    if (!GetDiskFreeSpaceExW(volume->c_str(), &free_to_caller, nullptr, nullptr)) return Status::success();
 
     const std::wstring uninstaller = join_path(folder, product::kUninstaller);
     InstallFootprint footprint{
@@ -40,8 +43,8 @@ std::optional<SpaceProblem> find_space_problem(const InstallerFile& installer, c
         footprint.uninstaller = size.ok() ? size.value() : 0;
     }
     const std::optional<SpaceShortfall> shortfall = find_space_shortfall(footprint, free_to_caller.QuadPart);
-    if (!shortfall) return std::nullopt;
-    return SpaceProblem{.drive = drive_name(to_utf8(*volume)), .shortfall = *shortfall};
+    if (!shortfall) return Status::success();
+    return Status::failure(shortfall_message(to_utf8(folder), drive_name(to_utf8(*volume)), *shortfall));
 }
 
 }  // namespace gloamrift

@@ -196,12 +196,9 @@ void CommandBridge::check_dir(const PageCall& call) {
     const auto dir = string_argument(call.args, call.command, "dir");
     if (!dir.ok()) return host_.reject(call.id, dir.error());
     const std::wstring folder = to_wide(dir.value());
-    if (const Status fits = check_install_folder(folder); !fits.ok()) {
-        return host_.resolve(call.id, message_json(fits.error()));
-    }
-    const auto lack = check_install_space(*installer_, folder);
-    host_.resolve(call.id, lack ? message_json(shortfall_message(to_utf8(folder), lack->drive, lack->shortfall))
-                                : nlohmann::ordered_json(nullptr));
+    Status fits = check_install_folder(folder);
+    if (fits.ok()) fits = check_install_space(*installer_, folder);
+    host_.resolve(call.id, fits.ok() ? nlohmann::ordered_json(nullptr) : message_json(fits.error()));
 }
 
 void CommandBridge::install(const PageCall& call) {
