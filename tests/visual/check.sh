@@ -21,9 +21,11 @@ references=$repo/tests/visual/reference
 results=$out/visual
 
 # name  geometry at full size (WxH+X+Y)  fuzz  share of the region's pixels that may differ
+# The motes alone make a page differ in about 1,000 of its 144,000 half-size pixels (1,265 at
+# most over 50 pages, once 1,443): the page's share leaves them room, 2,160.
 regions=(
   "panel 440x440+496+88 12% 0.008"
-  "page 960x600+0+0 18% 0.01"
+  "page 960x600+0+0 18% 0.015"
 )
 
 # The languages checked, each with the folder of its references below $references and whether
