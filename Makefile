@@ -47,14 +47,19 @@ native: deps
 demo: installer
 	tools/dev/demo.sh
 
-# The inner loop: the platform-free code built natively and its unit tests.
+# The inner loop: the platform-free code built natively and its unit tests, each program in one
+# process (a process per test would spend most of the run starting the sanitizers).
+NATIVE_TESTS := build/native/tests/unit
 test: native
-	ctest --preset native $(ctest_selection)
+	$(NATIVE_TESTS)/unit_tests $(gtest_selection)
+	$(NATIVE_TESTS)/powershell_parser_tests $(gtest_selection)
 
 check-format: deps
 	tools/dev/check-format.sh
 
+# The workflow linter comes from npm, like the page tests' packages: installed here, run offline.
 check-build: $(SUITE_BUILD)
+	tests/build/workflows/packages.sh
 	python3 -m unittest discover -s tests/build -t . -v $(python_selection)
 
 # One Wine prefix made ready by tools/standins/wine/prefix.sh (wineboot, 15-25 s), which the
@@ -95,9 +100,11 @@ check-pages: deps
 	tests/pages/run.sh $(node_selection)
 
 # Everything: the builds one after another, then the suites in two lanes side by side
-# (tools/dev/suites.sh), each suite's time printed as it ends.
-WINE_SUITES := check-platform check-silent check-standins check-release check-window check-visual
-OTHER_SUITES := check-pages check-build
+# (tools/dev/suites.sh), each suite's time printed as it ends. The lanes take about as long as
+# each other: the look of the pages, a Wine suite that waits mostly on ImageMagick, runs after
+# the page and build suites.
+WINE_SUITES := check-platform check-silent check-standins check-release check-window
+OTHER_SUITES := check-pages check-build check-visual
 
 check: check-format test check-fuzz build wine-template
 	tests/pages/packages.sh

@@ -10,8 +10,10 @@
 #include <map>
 #include <string>
 
-#include "core/product/installer_file.h"
+#include "core/payload/installer_file.h"
+#include "core/product/setup_log.h"
 #include "engine/install_game.h"
+#include "engine/windows_machine.h"
 
 namespace {
 
@@ -49,9 +51,12 @@ int wmain(int argc, wchar_t** argv) {
     SleepCountingClock clock;
     const auto start = clock.now();
     std::map<double, Moment> at;  // percentage -> when it was reported
+    const auto installer = gloamrift::InstallerFile::open_running();
+    gloamrift::TempFolderLog log;
+    gloamrift::WindowsMachine machine(*installer, clock, log);
     const auto status = gloamrift::install_game(
-        *gloamrift::InstallerFile::open_running(), argv[1], {.desktop = true, .startmenu = true},
-        gloamrift::Pacing::kUnpaced, clock, [&](double percentage, std::string_view) {
+        machine, argv[1], {.desktop = true, .startmenu = true}, gloamrift::Pacing::kUnpaced,
+        [&](double percentage, std::string_view) {
             at.emplace(percentage, Moment{Seconds(clock.now() - start).count(), clock.asleep()});
         });
     if (!status.ok()) {

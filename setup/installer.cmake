@@ -4,12 +4,12 @@ include(${CMAKE_SOURCE_DIR}/cmake/embed_pages.cmake)
 
 # The game, the licence and the page files, included by the assembler. Tests link this too,
 # so they write the real payload.
-add_library(setup_embedded OBJECT src/core/product/embedded_files.S ${GLOAMRIFT_PAGES_GENERATED}/page_files.S)
+add_library(setup_embedded OBJECT src/core/payload/embedded_files.S ${GLOAMRIFT_PAGES_GENERATED}/page_files.S)
 target_compile_definitions(setup_embedded PRIVATE
   GLOAMRIFT_PAYLOAD_FILE="${GLOAMRIFT_PAYLOAD_FILE}"
   GLOAMRIFT_PAYLOAD_CHECKSUM_FILE="${GLOAMRIFT_PAYLOAD_CHECKSUM_FILE}"
   GLOAMRIFT_LICENSE_FILE="${CMAKE_SOURCE_DIR}/LICENSE.txt")
-set_source_files_properties(src/core/product/embedded_files.S PROPERTIES
+set_source_files_properties(src/core/payload/embedded_files.S PROPERTIES
   OBJECT_DEPENDS "${GLOAMRIFT_PAYLOAD_FILE};${GLOAMRIFT_PAYLOAD_CHECKSUM_FILE};${CMAKE_SOURCE_DIR}/LICENSE.txt")
 set_source_files_properties(${GLOAMRIFT_PAGES_GENERATED}/page_files.S PROPERTIES OBJECT_DEPENDS "${GLOAMRIFT_PAGE_FILES}")
 add_dependencies(setup_embedded payload page_texts)

@@ -10,7 +10,7 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[2]
 LAYERS = ["core", "engine", "shell", "app"]
 # One header of each layer that compiles natively.
-HEADERS = {"core": "core/product/args.h", "engine": "engine/record_text.h", "shell": "shell/page_origin.h", "app": "app/road.h"}
+HEADERS = {"core": "core/arguments/args.h", "engine": "engine/record_text.h", "shell": "shell/page_origin.h", "app": "app/road.h"}
 
 
 class LayerIncludeTest(unittest.TestCase):

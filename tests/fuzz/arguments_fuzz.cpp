@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/product/args.h"
+#include "core/arguments/args.h"
 #include "core/text/text.h"
 #include "core/text/unicode.h"
 #include "fuzz_check.h"

@@ -50,8 +50,13 @@ def _own_template():
 
 
 def _dispose(path):
-    subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=str(path)),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # `wineserver -k` only asks the server to end; `-w` waits until it has. Wine names a
+    # prefix's server after the folder's device and inode, so a prefix made later in a folder
+    # that reuses the inode must not meet a server that is still ending.
+    env = dict(os.environ, WINEPREFIX=str(path))
+    for option in ("-k", "-w"):
+        subprocess.run(["wineserver", option], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=120)
     shutil.rmtree(path, ignore_errors=True)
 
 
@@ -122,8 +127,14 @@ class Prefix:
         return wine.reg_values(key, self.env)
 
     def reg_add(self, key, name, data, kind="REG_SZ"):
-        result = self.run("reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f")
-        assert result.returncode == 0, result.stderr
+        # Wine's reg.exe has been seen to fail once, without a word, on a loaded machine: it is
+        # asked again before the test gives up, and its exit code and output then say why.
+        for _ in range(3):
+            result = self.run("reg", "add", key, "/v", name, "/t", kind, "/d", data, "/f")
+            if result.returncode == 0:
+                return
+        raise AssertionError(f"reg add {key} /v {name} failed with exit code {result.returncode}: "
+                             f"{result.stdout!r} {result.stderr!r}")
 
     def reg_delete_key(self, key=UNINSTALL_KEY):
         self.run("reg", "delete", key, "/f")

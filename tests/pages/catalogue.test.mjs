@@ -11,8 +11,18 @@ import { pseudoCatalogue, REPO } from './chromium.mjs';
 
 const LANG_DIR = join(REPO, 'setup-ui/lang');
 
-// The languages the installer ships, with English as the source of every other.
-const SHIPPED = ['en', 'de', 'fr', 'es-ES', 'it', 'pt-BR', 'pl', 'ru', 'tr', 'ja', 'ko', 'zh-CN', 'zh-TW', 'ar'];
+// The languages the installer ships: a catalogue each, all of which the build embeds (it makes
+// the pseudo-language from English besides). English is the source of every other.
+const SHIPPED = readdirSync(LANG_DIR).filter((f) => f.endsWith('.json')).map((f) => f.slice(0, -5)).sort();
+
+// The tags of the table of languages in setup-ui/README.md, which says what ships.
+function documentedTags() {
+  const readme = readFileSync(join(REPO, 'setup-ui/README.md'), 'utf8');
+  const start = readme.indexOf('| Tag | Language |');
+  assert.ok(start >= 0, 'setup-ui/README.md has its table of languages');
+  const table = readme.slice(start).split('\n\n')[0];
+  return Array.from(table.matchAll(/`([^`]+)`/g), (m) => m[1]).sort();
+}
 
 // Texts that are rightly the same as English: the section and key, and the languages where that holds.
 const SAME_AS_ENGLISH = {
@@ -53,8 +63,10 @@ function engineLabels() {
 const placeholders = (text) => (text.match(/\{\w+\}/g) || []).sort();
 
 test('catalogues: every key, placeholder and stage in every language, translated', () => {
-  const files = readdirSync(LANG_DIR).filter((f) => f.endsWith('.json')).map((f) => f.slice(0, -5)).sort();
-  assert.deepEqual(files, [...SHIPPED].sort());
+  // A catalogue that vanished, or one that came without a word in the README, parts the two
+  // lists; English (the fallback) and Arabic (the language written right to left) must ship.
+  assert.deepEqual(SHIPPED, documentedTags());
+  for (const tag of ['en', 'ar']) assert.ok(SHIPPED.includes(tag), `${tag}.json ships`);
   const english = JSON.parse(readFileSync(join(LANG_DIR, 'en.json'), 'utf8'));
   assert.deepEqual(Object.keys(english.stages).sort(), engineLabels());
   assert.deepEqual(Object.entries(english.stages).filter(([label, text]) => label !== text), []);

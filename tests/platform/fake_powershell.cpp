@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/product/command_line.h"
+#include "core/arguments/command_line.h"
 #include "core/win32/unique_handle.h"
 #include "core/text/wide_text.h"
 

@@ -5,24 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/product/folders.h"
 #include "core/paths/path_join.h"
-#include "core/product/product_info.h"
 #include "core/win32/unique_handle.h"
 #include "core/text/wide_text.h"
+#include "recording_log.h"
 
 namespace gloamrift {
 namespace {
-
-std::string log_text() {
-    std::ifstream file(std::filesystem::path(join_path(temp_dir(), product::kLogFile)), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Where Windows keeps powershell.exe; the test prefix has the PowerShell stand-in there.
 std::wstring powershell_home() { return system_folder() + L"\\WindowsPowerShell\\v1.0\\powershell.exe"; }
@@ -43,6 +34,9 @@ protected:
     }
     static void use_path(const std::wstring& path) { SetEnvironmentVariableW(L"PATH", path.c_str()); }
 
+    std::string run(std::string_view script) { return run_powershell(script, log_); }
+
+    RecordingLog log_;
     std::wstring saved_path_;
     std::wstring fake_folder_;
     bool home_set_aside_ = false;
@@ -52,34 +46,33 @@ TEST_F(ProcessRunner, ScriptArrivesAsOneArgumentAndOutputComesBackTrimmed) {
     for (const std::string script : {"echo:plain", "echo:with spaces and 'single' quotes",
                                      "echo:\"double\" \\\"quotes\\\" and a trailing backslash\\",
                                      "echo:C:\\Games\\Bob\xe2\x80\x99s \xc3\xa9\xf0\x9f\x83\x8f", "echo:"}) {
-        EXPECT_EQ(run_powershell(script), script.substr(5)) << script;
+        EXPECT_EQ(run(script), script.substr(5)) << script;
     }
 }
 
 TEST_F(ProcessRunner, OutputThatIsNotUtf8IsLoggedAndYieldsEmptyText) {
-    const std::string before = log_text();
-    EXPECT_EQ(run_powershell("raw"), "");
-    EXPECT_EQ(log_text(), before + "ps failed: its output is not UTF-8\n");
+    EXPECT_EQ(run("raw"), "");
+    EXPECT_EQ(log_.lines(), std::vector<std::string>{"ps failed: its output is not UTF-8"});
 }
 
 TEST_F(ProcessRunner, PowerShellInItsFixedHomeComesBeforePath) {
     ASSERT_TRUE(CopyFileW(join_path(fake_folder_, L"powershell.exe").c_str(), powershell_home().c_str(), FALSE));
     use_path(L"C:\\no-such-folder");
-    EXPECT_EQ(run_powershell("echo:from home"), "from home");
+    EXPECT_EQ(run("echo:from home"), "from home");
     DeleteFileW(powershell_home().c_str());
 }
 
 TEST_F(ProcessRunner, PowerShellRunsInTheSystemFolder) {
     const std::wstring own = std::filesystem::current_path().wstring();
     ASSERT_TRUE(SetCurrentDirectoryW(temp_dir().c_str()));
-    EXPECT_EQ(to_wide(run_powershell("cwd")), system_folder());
+    EXPECT_EQ(to_wide(run("cwd")), system_folder());
     SetCurrentDirectoryW(own.c_str());
 }
 
-TEST_F(ProcessRunner, FullErrorPipeDoesNotStallTheChild) { EXPECT_EQ(run_powershell("flood"), "flooded"); }
+TEST_F(ProcessRunner, FullErrorPipeDoesNotStallTheChild) { EXPECT_EQ(run("flood"), "flooded"); }
 
 TEST_F(ProcessRunner, ErrorStreamHeldByAnotherProcessDoesNotHoldTheRun) {
-    const std::string id = run_powershell("linger");
+    const std::string id = run("linger");
     ASSERT_FALSE(id.empty());
     const unique_handle lingering(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, std::stoul(id)));
     ASSERT_TRUE(lingering);
@@ -88,17 +81,15 @@ TEST_F(ProcessRunner, ErrorStreamHeldByAnotherProcessDoesNotHoldTheRun) {
 }
 
 TEST_F(ProcessRunner, FailingScriptYieldsEmptyTextAndNoLogLine) {
-    const std::string before = log_text();
-    EXPECT_EQ(run_powershell("fail"), "");
-    EXPECT_EQ(log_text(), before);
+    EXPECT_EQ(run("fail"), "");
+    EXPECT_EQ(log_.lines(), std::vector<std::string>{});
 }
 
 TEST_F(ProcessRunner, MissingPowerShellIsLoggedAndYieldsEmptyText) {
     use_path(L"C:\\no-such-folder;relative");
-    const std::string before = log_text();
-    EXPECT_EQ(run_powershell("echo:x"), "");
-    EXPECT_EQ(run_powershell("echo:y"), "");
-    EXPECT_EQ(log_text(), before + "ps failed: program not found\nps failed: program not found\n");
+    EXPECT_EQ(run("echo:x"), "");
+    EXPECT_EQ(run("echo:y"), "");
+    EXPECT_EQ(log_.lines(), std::vector<std::string>(2, "ps failed: program not found"));
 }
 
 TEST_F(ProcessRunner, StartDetachedReportsWhyItCouldNotStart) {

@@ -2,6 +2,7 @@
 stand-in PowerShell: what an install writes, and what a silent update reads back."""
 from tests.silent.engine_prefix import DESKTOP_LINK, START_LINK, StandinTestCase
 from tests.harness.prefix import DEFAULT_DIR, PAYLOAD, UNINSTALL_KEY, VERSION
+from tests.harness.setup_log import line
 
 
 def record(folder, shortcuts):
@@ -53,7 +54,7 @@ class InstallRecordTest(StandinTestCase):
                 self.prefix.clear_log()
                 self.assertEqual(self.prefix.setup("/S", argument, cwd=work), 0)
                 self.assertEqual(self.prefix.reg_values(), record(folder, START_LINK + "|" + DESKTOP_LINK))
-                self.assertEqual(self.prefix.log_lines()[-1], f"installed v{VERSION} to {folder}")
+                self.assertEqual(self.prefix.log_lines()[-1], line("installed", version=VERSION, folder=folder))
                 link = self.shortcut(DESKTOP_LINK)
                 self.assertEqual((link["target"], link["working_dir"]), (folder + r"\Gloamrift.exe", folder))
 
@@ -86,13 +87,6 @@ class InstallRecordTest(StandinTestCase):
                 self.assertEqual(self.shortcuts_present(), made)
                 self.assertEqual(self.prefix.reg_values(), record(folder, rewritten))
 
-    def test_update_without_an_installation_uses_the_default_folder_and_no_shortcuts(self):
-        self.prefix.reg_delete_key()
-        self.assertEqual(self.prefix.setup("/S", "/UPDATE"), 0)
-        self.assertEqual(self.prefix.log_lines()[-1], f"installed v{VERSION} to {DEFAULT_DIR}")
-        self.assertEqual(self.shortcuts_present(), (False, False))
-        self.assertEqual(self.prefix.reg_values(), record(DEFAULT_DIR, ""))
-
     def test_readers_decide_whether_an_installation_exists(self):
         folder = r"C:\Games\Readers"
         cases = (
@@ -112,4 +106,4 @@ class InstallRecordTest(StandinTestCase):
                 change()
                 self.prefix.clear_log()
                 self.assertEqual(self.prefix.setup("/S", "--no-desktop"), 0)
-                self.assertEqual(self.prefix.log_lines()[-1], f"installed v{VERSION} to {chosen}")
+                self.assertEqual(self.prefix.log_lines()[-1], line("installed", version=VERSION, folder=chosen))

@@ -10,6 +10,7 @@ import time
 import unittest
 
 from tests.harness.prefix import OUT, PAYLOAD, SETUP_EXE, VERSION, wait_until
+from tests.harness.setup_log import line_start
 from tests.silent.old_installation import GAME, STAGING, UNINSTALLER, OldInstallationTestCase
 from tests.silent.test_silent_install import game_processes
 
@@ -79,7 +80,7 @@ class Run:
 # that step has begun or the run is already past it, so a step quicker than the watch still
 # gets a kill close after it.
 MOMENTS = (
-    ("its first log line is written", lambda r: r.logged(f"setup v{VERSION} args ")),
+    ("its first log line is written", lambda r: r.logged(line_start("start", version=VERSION))),
     ("it stops the game through PowerShell", lambda r: r.powershell_runs() or r.size(STAGING[0]) >= 0),
     ("a quarter of the game is written", lambda r: r.size(STAGING[0]) >= GAME_SIZE // 4 or r.replaced(GAME)),
     ("three quarters of the game are written", lambda r: r.size(STAGING[0]) >= GAME_SIZE * 3 // 4 or r.replaced(GAME)),
@@ -91,7 +92,7 @@ MOMENTS = (
     ("the whole uninstaller is written", lambda r: r.size(STAGING[1]) == UNINSTALLER_SIZE or r.replaced(UNINSTALLER)),
     ("the uninstaller is moved in", lambda r: r.replaced(UNINSTALLER)),
     ("it makes the shortcuts through PowerShell", lambda r: r.replaced(UNINSTALLER) and r.powershell_runs()),
-    ("it logs its end", lambda r: r.logged(f"installed v{VERSION} to ")),
+    ("it logs its end", lambda r: r.logged(line_start("installed", version=VERSION))),
 )
 # Moments spread evenly over an uninterrupted update's length, between the keyed ones.
 FRACTIONS = (0.2, 0.4, 0.6, 0.8)

@@ -9,9 +9,16 @@ import unittest
 from tests.silent.engine_prefix import (DESKTOP_LINK, POWERSHELL_HOME, SHELL_FOLDERS_KEY, START_LINK, SYSTEM_FOLDER,
                                       StandinTestCase, hide_every_powershell)
 from tests.harness.prefix import PAYLOAD, PROFILE, UNINSTALL_KEY, VERSION, PrefixTestCase, wait_until
-from tests.silent.test_silent_install import SETUP_WINDOWS_PATH, end_processes, first_line, game_processes
+from tests.harness.setup_log import first_line, line, line_start
+from tests.silent.test_silent_install import SETUP_WINDOWS_PATH, end_processes, game_processes
 
 needs_display = unittest.skipUnless(os.environ.get("DISPLAY"), "the stand-in game needs a display (run under xvfb-run)")
+
+
+def powershell_failures(prefix):
+    """The lines of the prefix's setup log that tell of a failed PowerShell run."""
+    failed = line_start("PowerShell failed")
+    return [logged for logged in prefix.log_lines() if logged.startswith(failed)]
 
 
 class StopGameTest(StandinTestCase):
@@ -62,7 +69,7 @@ class StopGameTest(StandinTestCase):
         self.assertEqual(self.prefix.setup("/S", "/D=" + folder), 0)
         self.assertEqual(game_processes(self.prefix, folder + r"\Gloamrift.exe"), [])
         self.assertFalse(self.prefix.unix(r"C:\pwned").exists())
-        self.assertFalse([line for line in self.prefix.log_lines() if line.startswith("ps failed")])
+        self.assertEqual(powershell_failures(self.prefix), [])
 
 
 class NonAsciiFoldersTest(StandinTestCase):
@@ -112,7 +119,7 @@ class NonAsciiFoldersTest(StandinTestCase):
                 self.assertEqual(self.prefix.setup("--uninstall", "/S", program=folder + r"\Uninstall Gloamrift.exe"), 0)
                 self.assertEqual([link for link in links if self.prefix.unix(link).exists()], [])
                 self.assertIsNone(self.exported_texts())
-                self.assertEqual([line for line in self.prefix.log_lines() if line.startswith("ps failed")], [])
+                self.assertEqual(powershell_failures(self.prefix), [])
                 # The folder goes a few seconds after the uninstaller has ended; the next case
                 # installs into the same folder, which that removal would otherwise take away.
                 self.assertTrue(wait_until(lambda: not self.prefix.unix(folder).exists()), folder)
@@ -143,7 +150,7 @@ class PowerShellHomeTest(StandinTestCase):
         # Stopping the game, two folder queries and two shortcut scripts, twice.
         self.assertEqual([(call["program"].lower(), call["folder"].lower().rstrip("\\")) for call in calls()],
                          [(POWERSHELL_HOME.lower(), SYSTEM_FOLDER.lower())] * 10)
-        self.assertEqual([line for line in self.prefix.log_lines() if line.startswith("ps failed")], [])
+        self.assertEqual(powershell_failures(self.prefix), [])
 
     def test_without_the_fixed_home_powershell_is_found_through_path(self):
         elsewhere = r"C:\Tools\PowerShell"
@@ -168,14 +175,16 @@ class WithoutPowerShellTest(PrefixTestCase):
         folder = r"C:\Games\No PowerShell"
         self.prefix.clear_log()
         self.assertEqual(self.prefix.setup("/S", "/D=" + folder), 0)
-        failed = "ps failed: program not found"
+        failed = line("PowerShell failed", error="program not found")
         # Stopping the game, two folder queries, two shortcut scripts.
         self.assertEqual(self.prefix.log_lines(),
-                         [first_line("/S", "/D=" + folder)] + [failed] * 5 + [f"installed v{VERSION} to {folder}"])
+                         [first_line("/S", "/D=" + folder)] + [failed] * 5
+                         + [line("installed", version=VERSION, folder=folder)])
         self.assertEqual(self.prefix.reg_values()["Shortcuts"], ("REG_SZ", "Gloamrift.lnk|Gloamrift.lnk"))
         self.assertTrue((self.prefix.unix(folder) / "Gloamrift.exe").exists())
 
         self.prefix.clear_log()
         self.assertEqual(self.prefix.setup("--uninstall", "/S", program=folder + r"\Uninstall Gloamrift.exe"), 0)
-        self.assertEqual(self.prefix.log_lines()[1:], [failed, f"uninstalled from {folder} (data removed: false)"])
+        self.assertEqual(self.prefix.log_lines()[1:],
+                         [failed, line("uninstalled", folder=folder, data_removed="false")])
         self.assertIsNone(self.prefix.reg_values(UNINSTALL_KEY))

@@ -6,6 +6,7 @@ import subprocess
 import unittest
 
 from tests.harness.prefix import OUT, PAYLOAD, SETUP_EXE, VERSION
+from tests.harness.setup_log import line, line_pattern, road
 from tests.silent.old_installation import GAME, STAGING, UNINSTALLER, OldInstallationTestCase
 
 FILEHOLDER = OUT / "tools" / "fileholder.exe"
@@ -45,7 +46,7 @@ class ScannerHoldTest(OldInstallationTestCase):
                 holder = self.hold(name, "--after", f"{FOLDER}\\{staging}", str(size), "--for", "1000")
                 self.assertEqual(self.prefix.setup("/S", "/D=" + FOLDER), 0)
                 self.assertReleased(holder)
-                self.assertEqual(self.prefix.log_lines()[1:], [f"installed v{VERSION} to {FOLDER}"])
+                self.assertEqual(self.prefix.log_lines()[1:], road("install", version=VERSION, folder=FOLDER))
                 self.assertEqual([self.old.version_of(self.root, n) for n in (GAME, UNINSTALLER)], ["new", "new"])
                 self.assertEqual([n for n in STAGING if (self.root / n).exists()], [])
 
@@ -53,8 +54,8 @@ class ScannerHoldTest(OldInstallationTestCase):
         # (held file, exit code, log lines after the first, versions of game and uninstaller)
         rows = (
             (GAME, 2, [r"Couldn't place Gloamrift\.exe: .+ \(os error 5\)"], ["old", "old"]),
-            (UNINSTALLER, 0, [r"uninstaller copy failed: .+ \(os error 5\)",
-                              re.escape(f"installed v{VERSION} to {FOLDER}")], ["new", "old"]),
+            (UNINSTALLER, 0, [line_pattern("uninstaller copy failed", message=r".+ \(os error 5\)"),
+                              re.escape(line("installed", version=VERSION, folder=FOLDER))], ["new", "old"]),
         )
         for name, code, lines, versions in rows:
             with self.subTest(name):
@@ -65,8 +66,8 @@ class ScannerHoldTest(OldInstallationTestCase):
                 self.assertReleased(holder)
                 logged = self.prefix.log_lines()[1:]
                 self.assertEqual(len(logged), len(lines), logged)
-                for line, pattern in zip(logged, lines):
-                    self.assertRegex(line, "^" + pattern + "$")
+                for written, pattern in zip(logged, lines):
+                    self.assertRegex(written, "^" + pattern + "$")
                 self.assertEqual([self.old.version_of(self.root, n) for n in (GAME, UNINSTALLER)], versions)
                 if code:
                     self.assertEqual(self.prefix.reg_values(), record)

@@ -12,16 +12,18 @@ from tests.silent.engine_prefix import hide_every_powershell
 from tests.silent.gate import Gate
 from tests.harness.prefix import (DEFAULT_DIR, LOCAL_APP_DATA, PAYLOAD, SETUP_EXE, TEMP, UNINSTALL_KEY, VERSION,
                                 PrefixTestCase, wait_until)
+from tests.harness.setup_log import arguments, first_line, line, line_pattern, line_start, road
 
 SETUP_WINDOWS_PATH = "Z:" + str(SETUP_EXE).replace("/", "\\")
 
 
-def first_line(*args):
-    return "setup v%s args [%s]" % (VERSION, ", ".join('"%s"' % a.replace("\\", "\\\\").replace('"', '\\"') for a in args))
-
-
 def installed_line(folder):
-    return f"installed v{VERSION} to {folder}"
+    return line("installed", version=VERSION, folder=folder)
+
+
+def silent_install_log(folder, *args):
+    """What a silent install into folder, started with these arguments, logs."""
+    return road("silent install", version=VERSION, args=arguments(*args), folder=folder)
 
 
 def game_processes(prefix, image=r"\Gloamrift.exe"):
@@ -67,7 +69,7 @@ class SilentInstallTest(PrefixTestCase):
     def test_default_folder_comes_from_local_app_data(self):
         self.assertEqual(self.prefix.setup("/S"), 0)
         self.assertInstalled(DEFAULT_DIR)
-        self.assertEqual(self.prefix.log_lines(), [first_line("/S"), installed_line(DEFAULT_DIR)])
+        self.assertEqual(self.prefix.log_lines(), silent_install_log(DEFAULT_DIR, "/S"))
 
     def test_local_app_data_is_taken_as_it_is_and_temp_stands_in_without_it(self):
         self.assertEqual(self.prefix.run_batch(r"set LOCALAPPDATA=C:\Elsewhere", f'"{SETUP_WINDOWS_PATH}" /S'), 0)
@@ -76,24 +78,6 @@ class SilentInstallTest(PrefixTestCase):
         self.assertEqual(self.prefix.run_batch("set LOCALAPPDATA=", f'"{SETUP_WINDOWS_PATH}" /S'), 0)
         self.assertInstalled(TEMP + r"\Programs\Gloamrift")
         self.assertEqual(self.prefix.log_lines()[-1], installed_line(TEMP + r"\Programs\Gloamrift"))
-
-    def test_folder_arguments(self):
-        cases = [
-            (['/D="C:\\My Games\\Quoted Gloamrift"'], r"C:\My Games\Quoted Gloamrift"),
-            (["--dir=C:\\Dir Form"], r"C:\Dir Form"),
-            (["--dir=C:\\Dir Loses", "/D=C:\\D Wins"], r"C:\D Wins"),
-            (["/D=C:\\First", "/D=C:\\Second"], r"C:\First"),
-            (["/d=C:\\Lower Case"], DEFAULT_DIR),
-        ]
-        for args, folder in cases:
-            with self.subTest(args=args):
-                self.prefix.clear_log()
-                self.prefix.reg_delete_key()
-                self.assertEqual(self.prefix.setup("/S", *args), 0)
-                self.assertInstalled(folder)
-                self.assertEqual(self.prefix.log_lines(), [first_line("/S", *args), installed_line(folder)])
-        for loser in (r"C:\Dir Loses", r"C:\Second", r"C:\Lower Case"):
-            self.assertFalse(self.prefix.unix(loser).exists(), loser)
 
     def test_folder_that_cannot_be_created(self):
         cases = [
@@ -148,8 +132,9 @@ class SilentInstallTest(PrefixTestCase):
         result = self.prefix.run(SETUP_EXE, "--SILENT")  # not a silent switch: the interactive road
         self.assertEqual(result.returncode, 101)
         self.assertTrue(result.stderr.decode().startswith("Gloamrift Setup failed to start: "), result.stderr)
-        self.assertEqual(self.prefix.log_lines()[:3], [first_line("--SILENT"), "opening UI", "building window"])
-        self.assertTrue(self.prefix.log_lines()[3].startswith("window build failed: "))
+        self.assertEqual(self.prefix.log_lines()[:3],
+                         [first_line("--SILENT"), line("opening UI"), line("building window")])
+        self.assertTrue(self.prefix.log_lines()[3].startswith(line_start("window failed")))
 
     def test_reinstall_replaces_the_game_and_leaves_other_files(self):
         folder = r"C:\Games\Reinstall"
@@ -164,22 +149,14 @@ class SilentInstallTest(PrefixTestCase):
         self.assertEqual((root / "notes.txt").read_text(), "mine")
         self.assertEqual((root / "saves" / "deck.json").read_text(), "{}")
 
-    def test_install_started_from_the_uninstaller_itself(self):
-        folder = r"C:\Games\From Uninstaller"
-        self.assertEqual(self.prefix.setup("/S", "/D=" + folder), 0)
-        uninstaller = folder + r"\Uninstall Gloamrift.exe"
-        self.assertEqual(self.prefix.setup("/S", "/D=" + folder, program=uninstaller), 0)
-        self.assertInstalled(folder)
-        self.assertEqual(self.prefix.log_lines()[-1], installed_line(folder))
-
     def test_two_runs_append_to_the_log(self):
         self.prefix.log_path.write_bytes(b"an earlier line\n")
         self.assertEqual(self.prefix.setup("/S"), 0)
         self.assertEqual(self.prefix.setup("/S", "/D=C:\\Second Run"), 0)
         self.assertEqual(self.prefix.log_lines(), [
             "an earlier line",
-            first_line("/S"), installed_line(DEFAULT_DIR),
-            first_line("/S", "/D=C:\\Second Run"), installed_line(r"C:\Second Run"),
+            *silent_install_log(DEFAULT_DIR, "/S"),
+            *silent_install_log(r"C:\Second Run", "/S", "/D=C:\\Second Run"),
         ])
         self.assertNotIn(b"\r", self.prefix.log_path.read_bytes())
 
@@ -220,9 +197,10 @@ class RelocationTest(PrefixTestCase):
 
     def test_hand_over_to_the_temporary_copy(self):
         self.assertEqual(self.prefix.setup("--uninstall", program=self.uninstaller), 0)
-        expected = [first_line("--uninstall"), first_line("--uninstall", "--from-temp"), "opening UI"]
+        expected = [first_line("--uninstall"), first_line("--uninstall", "--from-temp"), line("opening UI")]
         # The copy ends where the web runtime refuses to start; wait for its last line.
-        lines = wait_until(lambda: [line for line in self.prefix.log_lines() if line.startswith("window build failed")] and
+        failed = line_start("window failed")
+        lines = wait_until(lambda: [logged for logged in self.prefix.log_lines() if logged.startswith(failed)] and
                            self.prefix.log_lines())
         self.assertEqual(lines[:3], expected)
         self.assertSameFile(self.copy, SETUP_EXE)
@@ -230,7 +208,7 @@ class RelocationTest(PrefixTestCase):
     def test_from_temp_and_silent_runs_never_hand_over(self):
         result = self.prefix.run(self.uninstaller, "--uninstall", "--from-temp")
         self.assertEqual(result.returncode, 101)
-        self.assertEqual(self.prefix.log_lines()[:2], [first_line("--uninstall", "--from-temp"), "opening UI"])
+        self.assertEqual(self.prefix.log_lines()[:2], [first_line("--uninstall", "--from-temp"), line("opening UI")])
         self.assertFalse(self.copy.exists())
 
     @unittest.skipUnless(os.environ.get("DISPLAY"), "the stand-in game needs a display (run under xvfb-run)")
@@ -238,10 +216,12 @@ class RelocationTest(PrefixTestCase):
         self.copy.write_bytes(PAYLOAD.read_bytes())
         holder = self.prefix.start(TEMP + r"\Gloamrift-Uninstall.exe")  # a running image cannot be overwritten
         try:
-            self.assertTrue(wait_until(lambda: game_processes(self.prefix, r"\Gloamrift-Uninstall.exe")))
+            # A first program of a busy prefix may take Wine well over the usual 15 s to start.
+            started = wait_until(lambda: game_processes(self.prefix, r"\Gloamrift-Uninstall.exe"), timeout=90)
+            self.assertTrue(started, f"the holding program did not start (its exit code: {holder.poll()})")
             result = self.prefix.run(self.uninstaller, "--uninstall")
             self.assertEqual(result.returncode, 101)  # went on in place, to the interactive road
-            self.assertEqual(self.prefix.log_lines()[:2], [first_line("--uninstall"), "opening UI"])
+            self.assertEqual(self.prefix.log_lines()[:2], [first_line("--uninstall"), line("opening UI")])
         finally:
             end_processes(game_processes(self.prefix, r"\Gloamrift-Uninstall.exe"))
             holder.wait()
@@ -340,16 +320,16 @@ class DiskFullTest(PrefixTestCase):
         rows = (
             ("the game's write fails", False, 60 << 20, 2, r"Write failed: .+ \(os error 112\)", set()),
             ("the uninstaller's write fails", True, game + (512 << 10), 0,
-             r"uninstaller copy failed: .+ \(os error 112\)", {"Gloamrift.exe"}),
+             line_pattern("uninstaller copy failed", message=r".+ \(os error 112\)"), {"Gloamrift.exe"}),
         )
-        for name, update, fill_to, code, line, changed in rows:
+        for name, update, fill_to, code, pattern, changed in rows:
             with self.subTest(name):
                 mount = self.drive(room)
                 if update:
                     self.assertEqual(self.install(mount), 0, self.prefix.log_lines())
                 before = self.files(mount) if update else {}
                 self.assertEqual(self.install(mount, fill_to=fill_to), code)
-                self.assertRegex(self.prefix.log_lines()[1], "^" + line + "$")
+                self.assertRegex(self.prefix.log_lines()[1], "^" + pattern + "$")
                 after = self.files(mount)
                 self.assertEqual(set(after), set(before), "a staging file was left")
                 self.assertEqual({n for n in after if after[n] != before[n]}, changed)

@@ -1,4 +1,4 @@
-#include "core/product/args.h"
+#include "core/arguments/args.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,34 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "installer_languages.h"
 #include "shell/language_choice.h"
 
 namespace gloamrift {
 namespace {
 
 // The installer's languages, as the build lists them from the catalogues.
-constexpr std::string_view kAvailable[] = {"ar", "de",    "en",       "es-ES", "fr", "it",    "ja",   "ko",
-                                           "pl", "pt-BR", "qps-ploc", "ru",    "tr", "zh-CN", "zh-TW"};
+const InstallerLanguages& available() {
+    static const InstallerLanguages languages(GLOAMRIFT_CATALOGUE_DIR);
+    return languages;
+}
+
+// The list the other tests choose from holds what they need: English, the fallback; Arabic, the
+// language written from right to left; the pseudo-language; each tag once.
+TEST(LanguageChoice, LanguagesAreTheCataloguesAndThePseudoLanguage) {
+    const std::span<const std::string_view> tags = available().tags();
+    for (const std::string_view tag : {kFallbackLanguage, std::string_view("ar"), kPseudoLanguage}) {
+        EXPECT_TRUE(available().contains(tag)) << tag << " among the catalogues in " << GLOAMRIFT_CATALOGUE_DIR;
+    }
+    const std::set<std::string_view> distinct(tags.begin(), tags.end());
+    EXPECT_EQ(distinct.size(), tags.size());
+}
 
 TEST(LanguageChoice, PreferredDisplayLanguagesToTheLanguageShown) {
     struct Case {
@@ -42,12 +58,13 @@ TEST(LanguageChoice, PreferredDisplayLanguagesToTheLanguageShown) {
         {{"ar-AE", "en-US"}, "ar"},
         {{"ar"}, "ar"},
         {{"AR_sa"}, "ar"},
-        {{"nl-NL", "ar-DZ"}, "ar"},
-        // A language the installer does not speak gives way to the next preference...
-        {{"nl-NL", "fr-FR"}, "fr"},
-        {{"uk-UA", "ru-RU", "en-US"}, "ru"},
+        {{"x-unserved", "ar-DZ"}, "ar"},
+        // A language the installer does not speak gives way to the next preference (private-use
+        // tags, which no language will ever have)...
+        {{"x-unserved", "fr-FR"}, "fr"},
+        {{"x-unserved", "x-unheard", "ru-RU", "en-US"}, "ru"},
         // ... and without one, English.
-        {{"nl-NL", "sv-SE"}, "en"},
+        {{"x-unserved", "x-unheard"}, "en"},
         {{}, "en"},
         {{""}, "en"},
         // Chinese by its script: Traditional for Hant, TW, HK and MO; Simplified otherwise.
@@ -69,13 +86,15 @@ TEST(LanguageChoice, PreferredDisplayLanguagesToTheLanguageShown) {
         // A language name that merely begins like one of ours is another language.
         {{"den-DK", "fr-FR"}, "fr"},
         {{"e", "de-DE"}, "de"},
+        // A private-use tag names no language, whatever follows its x.
+        {{"x-de", "fr-FR"}, "fr"},
         // Windows' own pseudo-locale.
         {{"qps-ploc"}, "qps-ploc"},
     };
     for (const Case& c : cases) {
         std::string list;
         for (const std::string& tag : c.preferred) list += tag + " ";
-        EXPECT_EQ(choose_language(c.preferred, kAvailable), c.chosen) << list;
+        EXPECT_EQ(choose_language(c.preferred, available().tags()), c.chosen) << list;
     }
 }
 
@@ -97,13 +116,14 @@ TEST(LanguageChoice, RequestedLanguageOverridesTheDisplayLanguages) {
         {"ar-EG", "ar"},
         {"EN", "en"},
         // Not served, empty, or no tag at all: the display languages decide.
-        {"nl", "ja"},
+        {"x-unserved", "ja"},
         {"", "ja"},
         {"-de", "ja"},
         {"../de", "ja"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(choose_setup_language(c.requested, preferred, kAvailable), c.chosen) << c.requested.value_or("none");
+        EXPECT_EQ(choose_setup_language(c.requested, preferred, available().tags()), c.chosen)
+            << c.requested.value_or("none");
     }
 }
 

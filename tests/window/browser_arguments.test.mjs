@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, realpathSync } from 'node:fs';
-import { TEMP, firstLine, waitFor, windowInfo, withPrefix } from './harness.mjs';
+import { TEMP, firstLine, logLine, waitFor, windowInfo, withPrefix } from './harness.mjs';
 
 const DEFAULT_ARGUMENTS = '--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection';
 const DEBUG_ARGUMENTS = `${DEFAULT_ARGUMENTS} --remote-debugging-port=9222 --remote-allow-origins=*`;
@@ -35,11 +35,11 @@ for (const c of cases) {
     assert.deepEqual([environment.browser_arguments, environment.user_data_folder], [argumentText, folder]);
     // The runtime makes the folder after it has taken the call, as the real one does.
     await waitFor(() => existsSync(prefix.unix(folder)), { what: 'the data folder' });
-    const windowLines = [...(c.extra ? [`debug args: ${c.extra}`] : []), 'building window'];
+    const windowLines = [...(c.extra ? [logLine('debug args', { arguments: c.extra })] : []), logLine('building window')];
     // The window may already be up by now ("window ok"); nothing else may follow.
     const lines = prefix.logLines();
-    assert.deepEqual(lines.slice(0, windowLines.length + 2), [firstLine(), 'opening UI', ...windowLines]);
-    assert.deepEqual(lines.slice(windowLines.length + 2).filter((line) => line !== 'window ok'), []);
+    assert.deepEqual(lines.slice(0, windowLines.length + 2), [firstLine(), logLine('opening UI'), ...windowLines]);
+    assert.deepEqual(lines.slice(windowLines.length + 2).filter((line) => line !== logLine('window ok')), []);
 
     if ('GLOAMRIFT_DEBUG_PORT' in c.env) {
       // The program's arguments come after the stand-in's own, so its port wins over port 0.
@@ -59,7 +59,7 @@ for (const c of cases) {
     const dataDir = chromium.command.find((a) => a.startsWith('--user-data-dir=')).slice('--user-data-dir='.length);
     assert.equal(realpathSync(dataDir), prefix.unix(`${folder}\\EBWebView`));
     await waitFor(() => prefix.logLines().length === windowLines.length + 3, { what: '"window ok"' });
-    assert.deepEqual(prefix.logLines(), [firstLine(), 'opening UI', ...windowLines, 'window ok']);
+    assert.deepEqual(prefix.logLines(), [firstLine(), logLine('opening UI'), ...windowLines, logLine('window ok')]);
     await windowInfo(prefix, 'Gloamrift Setup', { close: true });
     assert.equal((await setup.ended()).code, 0);
   }));

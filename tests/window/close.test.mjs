@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, rmSync, symlinkSync } from 'node:fs';
 import {
-  PAYLOAD, SetupPages, findWindows, firstLine, waitFor, windowInfo, withPrefix,
+  PAYLOAD, SetupPages, findWindows, firstLine, roadLog, waitFor, windowInfo, withPrefix,
 } from './harness.mjs';
 
 const FOLDER = 'C:\\Games\\Gloamrift';
@@ -78,7 +78,7 @@ for (const c of cases) {
     // Every line complete (the file ends with a line feed) and in order; the pipeline's own
     // closing line is missing, because the installer did not wait for the pipeline to end.
     const log = readFileSync(prefix.logPath, 'utf8');
-    assert.equal(log, [firstLine(...c.args), 'opening UI', 'building window', 'window ok', ''].join('\n'));
+    assert.equal(log, [firstLine(...c.args), ...roadLog('window'), ''].join('\n'));
     await c.after(prefix);
   }));
 }

@@ -13,7 +13,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   DATA_DIR, DEFAULT_DIR, OUT, PAYLOAD, PROFILE, SETUP_EXE, SetupPages, TEMP, UNINSTALL_KEY, VERSION, findWindows, firstLine,
-  pressKeys, sameBytes, waitFor, waitForWindow, withPrefix,
+  logArguments, pressKeys, roadLog, sameBytes, waitFor, waitForWindow, withPrefix,
 } from './harness.mjs';
 
 const START_LINK = `${PROFILE}\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Gloamrift.lnk`;
@@ -88,8 +88,8 @@ describe('install', () => {
     assert.equal(exit.code, 0);
     assert.deepEqual(prefix.hostCommands().at(-1), { command: 'quit', args: {} });
     assert.deepEqual(prefix.processes(REMOVAL), [], 'quit without an uninstall removes nothing');
-    assert.deepEqual(prefix.logLines(), [firstLine(), 'opening UI', 'building window', 'window ok',
-      `installed v${VERSION} to C:\\Games\\My Gloamrift`]);
+    assert.deepEqual(prefix.logLines(), roadLog('window install',
+      { version: VERSION, args: logArguments(), folder: 'C:\\Games\\My Gloamrift' }));
   }));
 
   test('a folder too long for Windows stays on the destination page; one that cannot be created shows the error page; Try again walks the flow again', () => withPrefix(async (prefix) => {
@@ -302,11 +302,14 @@ describe('uninstall', () => {
       const others = [...sightings].filter(([pid, seen]) => pid !== waiting.pid && seen > 1);
       assert.deepEqual(others, [], `one removal interpreter: ${JSON.stringify([...sightings])}`);
       assert.equal(prefix.exists('C:\\Games'), true);
-      const reinstalled = [firstLine('/S', `/D=${folder}`), `installed v${VERSION} to ${folder}`];
+      const reinstalled = roadLog('silent install', { version: VERSION, args: logArguments('/S', `/D=${folder}`), folder });
       if (c.reinstall) await assertInstalled(prefix, folder, [START_LINK, DESKTOP_LINK]);
       else assert.equal(prefix.exists(folder), false);
-      assert.deepEqual(prefix.logLines(), [firstLine('--uninstall'), firstLine('--uninstall', '--from-temp'),
-        'opening UI', 'building window', 'window ok', `uninstalled from ${folder} (data removed: ${c.removeData})`,
+      // The uninstaller logs its start and hands over; the relocated copy's own road follows.
+      const uninstalled = roadLog('window uninstall', {
+        version: VERSION, args: logArguments('--uninstall', '--from-temp'), folder, data_removed: String(c.removeData),
+      });
+      assert.deepEqual(prefix.logLines(), [firstLine('--uninstall'), ...uninstalled,
         ...(c.reinstall ? reinstalled : [])]);
     }));
   }

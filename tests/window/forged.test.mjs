@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  DATA_DIR, OUT, PAYLOAD, SetupPages, findWindows, sameBytes, waitFor, waitForWindow, windowInfo, withPrefix,
+  DATA_DIR, OUT, PAYLOAD, SetupPages, findWindows, logLine, sameBytes, waitFor, waitForWindow, windowInfo, withPrefix,
 } from './harness.mjs';
 
 const FORGER = join(OUT, 'tools', 'windowforger.exe');
@@ -103,7 +103,7 @@ test('the bridge refuses and logs what the run does not serve: uninstall and ano
       'command `launch` is not allowed for \\\\server\\share\\Gloamrift: Gloamrift was not installed there'],
   ];
   for (const [command, args, message] of refused) assert.equal(await ask(pages, command, args), message);
-  assert.deepEqual(prefix.logLines().slice(4), refused.map(([, , message]) => `page request refused: ${message}`));
+  assert.deepEqual(prefix.logLines().slice(4), refused.map(([, , message]) => logLine('page request refused', { message })));
   assert.equal(readFileSync(join(prefix.unix(DATA_DIR), 'collection.json'), 'utf8'), '{}');
   assert.deepEqual(await prefix.regValues(), record);
   assert.deepEqual(prefix.processes(/\\Gloamrift\.exe/), [], 'no game was started');
@@ -120,7 +120,7 @@ test('the bridge refuses and logs what the run does not serve: uninstall and ano
   const uninstallPages = await SetupPages.connect(prefix);
   const message = 'command `install` is not allowed in uninstall mode';
   assert.equal(await ask(uninstallPages, 'install', { dir: elsewhere, desktop: true, startmenu: true }), message);
-  assert.equal(prefix.logLines().at(-1), `page request refused: ${message}`);
+  assert.equal(prefix.logLines().at(-1), logLine('page request refused', { message }));
   assert.ok(sameBytes(join(prefix.unix(elsewhere), 'Gloamrift.exe'), PAYLOAD));
   assert.equal(prefix.exists(`${elsewhere}\\Uninstall Gloamrift.exe`), false);
   assert.deepEqual(await prefix.regValues(), record);

@@ -15,6 +15,9 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
+import { logArguments, logLine } from './setup_log.mjs';
+
+export { logArguments, logLine, logLineStart, logPattern, roadLog } from './setup_log.mjs';
 
 // The page tests' pinned Playwright, from tests/pages/node_modules.
 const { chromium } = createRequire(new URL('../pages/package.json', import.meta.url))('playwright-core');
@@ -105,14 +108,18 @@ export class Prefix {
     return prefix;
   }
 
-  // Keeps the prefix's server and system processes running until close(). They inherit the
-  // standard streams of the program that starts them: started here, they hold none of a
-  // test's pipes open, which would make every later run wait for them to end.
+  // Keeps the prefix's server and system processes running until close(). The persistent
+  // server listens before any program starts (`wineserver -p` returns once it does), so the
+  // prefix has one server from its first program to its end, never one that a program started,
+  // which ends a few seconds after the last program, perhaps as the next one starts. They
+  // inherit the standard streams of the program that starts them: started here, they hold
+  // none of a test's pipes open, which would make every later run wait for them to end.
   async start() {
-    spawn('wineserver', ['-p'], { env: this.env, stdio: 'ignore' });
-    await new Promise((resolve) => {
-      spawn('wine', ['cmd', '/c', 'exit'], { env: this.env, stdio: 'ignore' }).on('exit', resolve);
+    const started = (program, args) => new Promise((resolve) => {
+      spawn(program, args, { env: this.env, stdio: 'ignore' }).on('exit', resolve);
     });
+    await started('wineserver', ['-p']);
+    await started('wine', ['cmd', '/c', 'exit']);
   }
 
   constructor(root) {
@@ -134,22 +141,28 @@ export class Prefix {
 
   // Ends whatever the test left running in the prefix and deletes it: the Windows processes,
   // and the stand-in runtime's Linux side (its supervisor and Chromium), which may outlive
-  // them while Chromium starts.
+  // them while Chromium starts. Nothing of the prefix may still write into it while it is
+  // removed. A program that was starting as the server was killed starts a server of its own,
+  // so each round ends what is left, the later ones by force.
   async close() {
     for (const pages of this.connections) await pages.disconnect();
     for (const installer of this.installers) installer.kill();
-    await run('wineserver', ['-k'], { env: this.env });
-    const helpers = () => this.processes(/standin-supervisor\.py|chromium/);
-    for (const { pid } of helpers()) {
-      try {
-        process.kill(pid, 'SIGTERM');
-      } catch {
-        // it ended meanwhile
+    const ended = () => waitFor(() => this.processes(/./).length === 0, { timeout: 20000 }).then(() => true, () => false);
+    for (let round = 1; ; round++) {
+      await run('wineserver', ['-k'], { env: this.env });
+      const [pattern, signal] = round === 1 ? [/standin-supervisor\.py|chromium/, 'SIGTERM'] : [/./, 'SIGKILL'];
+      for (const { pid } of this.processes(pattern)) {
+        try {
+          process.kill(pid, signal);
+        } catch {
+          // it ended meanwhile
+        }
+      }
+      if (await ended()) break;
+      if (round === 3) {
+        throw new Error(`the prefix's processes did not end: ${this.processes(/./).map((p) => p.command).join('; ')}`);
       }
     }
-    await waitFor(() => helpers().length === 0, { what: 'the stand-in\'s Chromium to end' });
-    // Nothing of the prefix may still write into it while it is removed.
-    await waitFor(() => this.processes(/./).length === 0, { what: 'every process of the prefix to end' });
     rmSync(join(this.root, '..'), { recursive: true, force: true });
   }
 
@@ -163,7 +176,10 @@ export class Prefix {
   // Installs silently with /S, /D=folder and any further arguments.
   async installSilently(folder, ...args) {
     const result = await this.wine(SETUP_EXE, ['/S', `/D=${folder}`, ...args]);
-    if (result.code !== 0) throw new Error(`silent install to ${folder}: exit code ${result.code} ${result.stderr}`);
+    if (result.code !== 0) {
+      throw new Error(`silent install to ${folder}: exit code ${result.code} ${result.stderr}; `
+        + `the setup log: ${JSON.stringify(this.logLines())}`);
+    }
   }
 
   // Starts the installer (or a copy of it) with extra environment variables; see Installer.
@@ -281,14 +297,14 @@ export function sameBytes(path, expected) {
 
 // The setup log's first line for an argument list (backslashes and quotes escaped).
 export function firstLine(...args) {
-  const quoted = args.map((a) => `"${a.replaceAll('\\', '\\\\').replaceAll('"', '\\"')}"`);
-  return `setup v${VERSION} args [${quoted.join(', ')}]`;
+  return logLine('start', { version: VERSION, args: logArguments(...args) });
 }
 
 // One run of the installer. `exited` resolves with { code, at } when the Wine process ends
 // (at: Date.now() then); standard error is collected in `stderr`.
 export class Installer {
   constructor(prefix, program, args, env) {
+    this.prefix = prefix;
     this.stderr = '';
     // Standard output goes nowhere: a game the installer starts would inherit it.
     this.process = spawn('wine', [program, ...args], {
@@ -305,7 +321,10 @@ export class Installer {
   // `exited`, or a failure when the installer is still running after `timeout` ms.
   ended(timeout = 20000) {
     return Promise.race([this.exited, sleep(timeout, null, { ref: false }).then(() => {
-      throw new Error(`the installer is still running after ${timeout} ms`);
+      // What the run got to: the setup log's lines, and what the stand-in runtime was asked.
+      const events = this.prefix.standinLog().map((record) => record.event);
+      throw new Error(`the installer is still running after ${timeout} ms; the setup log: `
+        + `${JSON.stringify(this.prefix.logLines())}; the stand-in runtime's events: ${events.join(', ')}`);
     })]);
   }
 

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:net';
-import { SetupPages, firstLine, waitFor, waitForWindow, windowInfo, withPrefix } from './harness.mjs';
+import { SetupPages, firstLine, logLine, waitFor, waitForWindow, windowInfo, withPrefix } from './harness.mjs';
 
 const TITLE = 'Gloamrift Setup';
 const WS_MINIMIZE = 0x20000000;
@@ -71,7 +71,7 @@ for (const c of toolCases) {
     const controller = await waitFor(() => prefix.standinLog('controller')[0], { timeout: 60000, what: 'the web view' });
     assert.equal(controller.result, 0);
     const expected = Object.fromEntries(BROWSER_TOOLS.map((name) => [name, c.on]));
-    await waitFor(() => prefix.logLines().includes('window ok'), { what: '"window ok"' });
+    await waitFor(() => prefix.logLines().includes(logLine('window ok')), { what: '"window ok"' });
     assert.deepEqual(settings(prefix, BROWSER_TOOLS), expected);
   }));
 }
@@ -108,7 +108,7 @@ test('Alt+F4 while the web view is still being made ends with 0, not as a failed
 
   assert.equal((await setup.ended()).code, 0);
   assert.equal(setup.stderr, '');
-  assert.deepEqual(prefix.logLines(), [firstLine(), 'opening UI', 'building window']);
+  assert.deepEqual(prefix.logLines(), [firstLine(), logLine('opening UI'), logLine('building window')]);
 }));
 
 test('a second install while one runs is rejected with a clear text; the first completes', () => withPrefix(async (prefix) => {

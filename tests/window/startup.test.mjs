@@ -4,7 +4,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { chmodSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { RUNTIME_KEY, firstLine, pressKeys, waitFor, waitForWindow, windowInfo, withPrefix } from './harness.mjs';
+import {
+  RUNTIME_KEY, firstLine, logLine, logPattern, pressKeys, waitFor, waitForWindow, windowInfo, withPrefix,
+} from './harness.mjs';
 
 const NOTICE = 'Gloamrift needs the Microsoft Edge WebView2 Runtime, which is missing on this PC. The download page '
   + 'will open now; install it, then run Gloamrift Setup again.';
@@ -28,7 +30,7 @@ test('without the runtime: the notice, then the download page in the browser, ex
   const address = await waitFor(() => { try { return readFileSync(opened, 'utf8'); } catch { return null; } },
     { what: 'the browser to be started' });
   assert.equal(address, 'https://go.microsoft.com/fwlink/p/?LinkId=2124703\n');
-  assert.deepEqual(prefix.logLines(), [firstLine(), 'opening UI']);
+  assert.deepEqual(prefix.logLines(), [firstLine(), logLine('opening UI')]);
   assert.deepEqual(prefix.standinLog(), [], 'no web view was attempted');
 }));
 
@@ -37,8 +39,8 @@ for (const failure of ['environment', 'controller']) {
     const setup = prefix.setup([], { env: { GLOAMRIFT_WV2_STANDIN_FAIL: failure } });
     assert.equal((await setup.ended()).code, 101);
     const lines = prefix.logLines();
-    assert.deepEqual(lines.slice(0, -1), [firstLine(), 'opening UI', 'building window']);
-    const [, error] = /^window build failed: (.+)$/.exec(lines.at(-1)) ?? [];
+    assert.deepEqual(lines.slice(0, -1), [firstLine(), logLine('opening UI'), logLine('building window')]);
+    const [, error] = logPattern('window failed', { message: '(.+)' }).exec(lines.at(-1)) ?? [];
     assert.ok(error, lines.at(-1));
     assert.ok(setup.stderr.startsWith('Gloamrift Setup failed to start: '), setup.stderr);
     assert.ok(setup.stderr.includes(error), setup.stderr);

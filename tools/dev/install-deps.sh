@@ -16,7 +16,7 @@ test_packages="
   webp
   nsis time clang-format
   osslsigncode openssl python3-yaml
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   chromium fonts-noto-cjk fonts-noto-ui-core
   imagemagick
 "

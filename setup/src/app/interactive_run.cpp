@@ -7,9 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/product/exit_code.h"
+#include "core/arguments/exit_code.h"
 #include "core/product/folders.h"
-#include "core/product/setup_log.h"
 #include "core/product/status.h"
 #include "core/text/wide_text.h"
 #include "shell/command_bridge.h"
@@ -48,22 +47,22 @@ WebViewOptions web_view_options(const std::string& language) {
 // The window with its web view, the bridge answering the page's calls, and the log lines of
 // the build. Fails with the error that "window build failed" reports.
 Status build_setup_window(SetupWindow& window, WebViewHost& host, CommandBridge& bridge,
-                          const CommandLine& command_line, const std::string& language) {
+                          const CommandLine& command_line, const std::string& language, SetupLog& log) {
     const NativeTexts& texts = native_texts(language);
     const std::wstring title(command_line.uninstall ? texts.uninstall_title : texts.setup_title);
     const WebViewOptions options = web_view_options(language);
     if (options.extra) {
         // A failure shows when the web view starts.
         SHCreateDirectoryExW(nullptr, options.data_folder.c_str(), nullptr);
-        log_line("debug args: " + to_utf8(*options.extra));
+        log.append("debug args: " + to_utf8(*options.extra));
     }
-    log_line("building window");
+    log.append("building window");
     Status built = window.create(title, reads_right_to_left(language));
     if (built.ok()) built = host.create(options, [&bridge](PageCall call) { bridge.dispatch(std::move(call)); });
     // Closed by the user while the web view was being made: neither built nor failed; the run
     // loop ends at once with the close's exit code.
     if (built.ok() && !window.handle()) return built;
-    log_line(built.ok() ? std::string("window ok") : "window build failed: " + built.message());
+    log.append(built.ok() ? std::string("window ok") : "window build failed: " + built.message());
     return built;
 }
 
@@ -81,7 +80,7 @@ int run_loop() {
 }
 
 int run_setup_host(const CommandLine& command_line, const std::string& language,
-                   std::shared_ptr<const InstallerFile> installer) {
+                   std::shared_ptr<const InstallerFile> installer, SetupLog& log) {
     // The web view calls back on this thread, which must be a single-threaded apartment.
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         write_standard_error("Gloamrift Setup failed to start: COM could not be initialised\n");
@@ -89,10 +88,10 @@ int run_setup_host(const CommandLine& command_line, const std::string& language,
     }
     SetupWindow window;
     WebViewHost host(window);
-    CommandBridge bridge(window, host, command_line, language, std::move(installer));
+    CommandBridge bridge(window, host, command_line, language, std::move(installer), log);
     PagePreview preview(command_line, window, host);
     host.on_page_load([&preview](PageLoad load) { preview.on_page_load(load); });
-    if (const Status built = build_setup_window(window, host, bridge, command_line, language); !built.ok()) {
+    if (const Status built = build_setup_window(window, host, bridge, command_line, language, log); !built.ok()) {
         write_standard_error("Gloamrift Setup failed to start: WindowBuild(\"" + built.message() + "\")\n");
         return exit_code::kHostFailed;
     }
@@ -109,13 +108,13 @@ int run_setup_host(const CommandLine& command_line, const std::string& language,
 
 }  // namespace
 
-int run_interactive(const CommandLine& command_line, std::shared_ptr<const InstallerFile> installer) {
+int run_interactive(const CommandLine& command_line, std::shared_ptr<const InstallerFile> installer, SetupLog& log) {
     const std::string language = setup_language(command_line.args);
     if (!check_web_runtime()) {
         tell_runtime_missing(language);
         return exit_code::kSuccess;
     }
-    return run_setup_host(command_line, language, std::move(installer));
+    return run_setup_host(command_line, language, std::move(installer), log);
 }
 
 }  // namespace gloamrift

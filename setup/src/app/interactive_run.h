@@ -3,13 +3,14 @@
 
 #include <memory>
 
-#include "core/product/args.h"
-#include "core/product/installer_file.h"
+#include "core/arguments/args.h"
+#include "core/payload/installer_file.h"
+#include "core/product/setup_log.h"
 
 namespace gloamrift {
 
 // Runs the interactive installer until its window closes; returns the exit code. An install
-// places the files it reads from `installer`.
-int run_interactive(const CommandLine& command_line, std::shared_ptr<const InstallerFile> installer);
+// places the files it reads from `installer`; `log` outlives the run.
+int run_interactive(const CommandLine& command_line, std::shared_ptr<const InstallerFile> installer, SetupLog& log);
 
 }  // namespace gloamrift

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/setup_run.h"
-#include "core/product/command_line.h"
+#include "core/arguments/command_line.h"
 #include "core/win32/system_library.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {

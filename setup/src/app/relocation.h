@@ -2,7 +2,7 @@
 // that nothing runs from inside the folder that the uninstall removes.
 #pragma once
 
-#include "core/product/args.h"
+#include "core/arguments/args.h"
 
 namespace gloamrift {
 

@@ -1,7 +1,7 @@
 // The choice of road for one run, from its command line alone.
 #pragma once
 
-#include "core/product/args.h"
+#include "core/arguments/args.h"
 
 namespace gloamrift {
 

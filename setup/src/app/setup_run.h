@@ -1,7 +1,7 @@
 // One run of the installer, from its parsed command line to its exit code.
 #pragma once
 
-#include "core/product/args.h"
+#include "core/arguments/args.h"
 
 namespace gloamrift {
 

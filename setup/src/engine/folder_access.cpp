@@ -9,7 +9,6 @@
 #include "core/paths/file_names.h"
 #include "core/paths/volume_path.h"
 #include "core/product/folders.h"
-#include "core/product/setup_log.h"
 #include "core/text/wide_text.h"
 #include "core/win32/os_error.h"
 #include "engine/folder_access_rule.h"
@@ -70,26 +69,26 @@ std::vector<AccessEntry> entries_of(const ACL& dacl) {
     return entries;
 }
 
-void log_unprotected(const std::wstring& folder, const std::string& error) {
-    log_line("couldn't protect " + to_utf8(folder) + " from other accounts: " + error);
+void log_unprotected(SetupLog& log, const std::wstring& folder, const std::string& error) {
+    log.append("couldn't protect " + to_utf8(folder) + " from other accounts: " + error);
 }
 
 }  // namespace
 
-FolderProtection FolderProtection::for_install_folder(const std::wstring& folder) {
-    FolderProtection protection;
+FolderProtection FolderProtection::for_install_folder(const std::wstring& folder, SetupLog& log) {
+    FolderProtection protection(log);
     const std::optional<std::wstring> profile = environment_variable(L"USERPROFILE");
     if (in_user_profile(folder, profile ? std::optional<std::wstring_view>(*profile) : std::nullopt, same_file_name)) {
         return protection;
     }
     const std::optional<std::wstring> user = current_user_sid();
     if (!user) {
-        log_unprotected(folder, last_os_error_text());
+        log_unprotected(log, folder, last_os_error_text());
         return protection;
     }
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(protected_folder_sddl(*user).c_str(), SDDL_REVISION_1,
                                                               protection.descriptor_.put(), nullptr)) {
-        log_unprotected(folder, last_os_error_text());
+        log_unprotected(log, folder, last_os_error_text());
         return protection;
     }
     protection.user_sid_ = *user;
@@ -103,7 +102,7 @@ void FolderProtection::close_to_other_accounts(const std::wstring& folder) const
     if (const DWORD error = GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT,
                                                   OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
                                                   nullptr, nullptr, nullptr, current.put())) {
-        log_unprotected(folder, os_error_text(error));
+        log_unprotected(*log_, folder, os_error_text(error));
         return;
     }
     BOOL present = FALSE, defaulted = FALSE;
@@ -116,8 +115,8 @@ void FolderProtection::close_to_other_accounts(const std::wstring& folder) const
     switch (existing_folder_action(entries, user_sid_, owner_sid)) {
         case ExistingFolder::kLeave: return;
         case ExistingFolder::kReport:
-            log_line("other accounts can change " + to_utf8(folder) +
-                     "; another account owns it, so it was left as it is");
+            log_->append("other accounts can change " + to_utf8(folder) +
+                         "; another account owns it, so it was left as it is");
             return;
         case ExistingFolder::kClose: break;
     }
@@ -127,7 +126,7 @@ void FolderProtection::close_to_other_accounts(const std::wstring& folder) const
     if (const DWORD error = SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
                                                   DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
                                                   nullptr, nullptr, protected_dacl, nullptr)) {
-        log_unprotected(folder, os_error_text(error));
+        log_unprotected(*log_, folder, os_error_text(error));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "core/product/setup_log.h"
 #include "core/win32/unique_handle.h"
 
 namespace gloamrift {
@@ -17,8 +18,9 @@ class FolderProtection {
 public:
     // For the install folder `folder` (a full path): nothing inside the user's profile, which is
     // the user's alone; outside it, the protected list of folder_access_rule.h. When the user's
-    // account or the descriptor cannot be had, the log says so and nothing is protected.
-    static FolderProtection for_install_folder(const std::wstring& folder);
+    // account or the descriptor cannot be had, `log` says so and nothing is protected. `log`
+    // outlives the protection, which reports to it too.
+    static FolderProtection for_install_folder(const std::wstring& folder, SetupLog& log);
 
     // The descriptor to create folders with; null lets them inherit from their parent.
     PSECURITY_DESCRIPTOR descriptor() const { return descriptor_.get(); }
@@ -29,6 +31,9 @@ public:
     void close_to_other_accounts(const std::wstring& folder) const;
 
 private:
+    explicit FolderProtection(SetupLog& log) : log_(&log) {}
+
+    SetupLog* log_;
     std::wstring user_sid_;
     unique_local_ptr<void> descriptor_;
 };

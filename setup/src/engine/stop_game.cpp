@@ -1,7 +1,6 @@
 #include "engine/stop_game.h"
 
 #include "core/paths/path_join.h"
-#include "core/process/process_runner.h"
 #include "core/product/product_info.h"
 #include "core/text/wide_text.h"
 #include "engine/powershell_scripts.h"
@@ -15,12 +14,12 @@ constexpr std::chrono::milliseconds kAfterStopping{400};
 
 }  // namespace
 
-void stop_game(const std::wstring& folder, Clock& clock) {
+void stop_game(Machine& machine, const std::wstring& folder) {
     constexpr std::wstring_view exe = product::kGameExe;
     const std::string process_name = to_utf8(exe.substr(0, exe.size() - std::wstring_view(L".exe").size()));
     // Its output is not read: a game still running shows later as a refused move or delete.
-    run_powershell(stop_script(process_name, to_utf8(join_path(folder, product::kGameExe))));
-    clock.sleep_for(kAfterStopping);
+    machine.run_powershell(stop_script(process_name, to_utf8(join_path(folder, product::kGameExe))));
+    machine.clock().sleep_for(kAfterStopping);
 }
 
 }  // namespace gloamrift

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/product/status.h"
-#include "engine/clock.h"
+#include "engine/machine.h"
 #include "engine/pipeline.h"
 #include "engine/progress_sink.h"
 
@@ -15,7 +15,8 @@ namespace gloamrift {
 // Returns the installation folder, or "Gloamrift install not found" when there is no
 // installation to remove, or "couldn't remove Gloamrift.exe: {error}" when the game stays (the
 // record, the uninstaller and the saved progress then stay too). Paced, each stage's work is
-// followed by a pause on `clock`; every run sleeps 0.4 s on it after stopping the game.
-Result<std::wstring> run_uninstall(bool erase_saved_data, Pacing pacing, Clock& clock, const ProgressSink& sink);
+// followed by a pause on the machine's clock; every run sleeps 0.4 s on it after stopping the
+// game.
+Result<std::wstring> run_uninstall(Machine& machine, bool erase_saved_data, Pacing pacing, const ProgressSink& sink);
 
 }  // namespace gloamrift

@@ -1,18 +1,13 @@
 #include "shell/command_bridge.h"
 
-#include <shobjidl.h>
-
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "core/paths/file_names.h"
-#include "core/paths/full_path.h"
-#include "core/product/setup_log.h"
-#include "core/win32/com_ptr.h"
-#include "core/product/exit_code.h"
+#include "core/arguments/exit_code.h"
 #include "core/product/folders.h"
-#include "core/product/payload.h"
+#include "core/payload/payload.h"
 #include "core/product/product_info.h"
 #include "core/win32/unique_handle.h"
 #include "core/text/wide_text.h"
@@ -20,7 +15,9 @@
 #include "engine/install_record.h"
 #include "engine/progress_sink.h"
 #include "engine/uninstall.h"
+#include "engine/windows_machine.h"
 #include "shell/command_arguments.h"
+#include "shell/folder_picker.h"
 #include "shell/folder_picker_rule.h"
 #include "shell/message_json.h"
 #include "shell/native_texts.h"
@@ -37,8 +34,16 @@ namespace gloamrift {
 // runs on the UI thread while the window is open.
 class CommandBridge::Pipelines : public std::enable_shared_from_this<Pipelines> {
 public:
-    Pipelines(std::shared_ptr<UiChannel> channel, WebViewHost& host, std::shared_ptr<const InstallerFile> installer)
-        : channel_(std::move(channel)), host_(&host), installer_(std::move(installer)) {}
+    Pipelines(std::shared_ptr<UiChannel> channel, WebViewHost& host, std::shared_ptr<const InstallerFile> installer,
+              SetupLog& log)
+        : channel_(std::move(channel)),
+          host_(&host),
+          installer_(std::move(installer)),
+          machine_(*installer_, monotonic_clock(), log) {}
+
+    // The computer as the pipelines and the page's questions see it; holds no state of its own,
+    // so any thread may use it.
+    Machine& machine() { return machine_; }
 
     // UI thread. One pipeline at a time: from its start until its reply has gone to the page.
     // False when one is under way already.
@@ -60,6 +65,7 @@ private:
     const std::shared_ptr<UiChannel> channel_;
     WebViewHost* const host_;
     const std::shared_ptr<const InstallerFile> installer_;
+    WindowsMachine machine_;
     mutable std::mutex installed_folder_lock_;
     std::optional<std::wstring> installed_folder_;
     bool under_way_ = false;  // UI thread only
@@ -72,17 +78,17 @@ bool CommandBridge::Pipelines::claim() {
 }
 
 void CommandBridge::Pipelines::install(long long id, const std::wstring& folder, bool desktop, bool startmenu) {
-    const Status status = install_game(*installer_, folder, {.desktop = desktop, .startmenu = startmenu},
-                                       Pacing::kPaced, monotonic_clock(), progress_sink());
+    const Status status =
+        install_game(machine_, folder, {.desktop = desktop, .startmenu = startmenu}, Pacing::kPaced, progress_sink());
     if (status.ok()) {
         const std::lock_guard lock(installed_folder_lock_);
-        installed_folder_ = full_path(folder).value_or(folder);
+        installed_folder_ = install_folder(machine_, folder);
     }
     reply(id, status.ok() ? std::nullopt : std::optional<Message>(status.error()));
 }
 
 void CommandBridge::Pipelines::uninstall(long long id, bool remove_data) {
-    const Result<std::wstring> folder = run_uninstall(remove_data, Pacing::kPaced, monotonic_clock(), progress_sink());
+    const Result<std::wstring> folder = run_uninstall(machine_, remove_data, Pacing::kPaced, progress_sink());
     reply(id, folder.ok() ? std::nullopt : std::optional<Message>(folder.error()));
 }
 
@@ -96,7 +102,7 @@ ProgressSink CommandBridge::Pipelines::progress_sink() {
 void CommandBridge::Pipelines::reply(long long id, std::optional<Message> failure) {
     // The page shows the failure in its language; the log keeps it in English, as a silent run
     // writes it.
-    if (failure) log_line(failure->text());
+    if (failure) machine_.log().append(failure->text());
     channel_->post([self = shared_from_this(), id, failure = std::move(failure)] {
         self->release();
         failure ? self->host_->reject(id, *failure) : self->host_->resolve(id, nullptr);
@@ -108,50 +114,13 @@ std::optional<std::wstring> CommandBridge::Pipelines::installed_folder() const {
     return installed_folder_;
 }
 
-namespace {
-
-// The system folder picker, modal to `owner`, titled in the pages' language (the rest of the
-// dialog is Windows' own); absent when cancelled or when the dialog cannot be shown.
-std::optional<std::wstring> show_folder_picker(HWND owner, const std::wstring& title,
-                                               const std::wstring& start_folder) {
-    com_ptr<IFileOpenDialog> dialog;
-    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
-                                reinterpret_cast<void**>(dialog.put()))) ||
-        !dialog) {
-        return std::nullopt;
-    }
-    // Set-up calls go unchecked: they only shape the dialog, and what it returns lands in the
-    // field, where Next checks it as it checks a typed folder.
-    FILEOPENDIALOGOPTIONS options = 0;
-    dialog->GetOptions(&options);
-    dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-    dialog->SetTitle(title.c_str());
-    if (!start_folder.empty()) {
-        com_ptr<IShellItem> folder;
-        if (SUCCEEDED(SHCreateItemFromParsingName(start_folder.c_str(), nullptr, IID_IShellItem,
-                                                  reinterpret_cast<void**>(folder.put()))) &&
-            folder) {
-            dialog->SetFolder(folder.get());
-        }
-    }
-    if (FAILED(dialog->Show(owner))) return std::nullopt;  // cancelled, or could not be shown
-    com_ptr<IShellItem> chosen;
-    if (FAILED(dialog->GetResult(chosen.put())) || !chosen) return std::nullopt;
-    unique_cotaskmem_string path;
-    if (FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, path.put())) || !path) return std::nullopt;
-    return std::wstring(path.get());
-}
-
-}  // namespace
-
 CommandBridge::CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line,
-                             std::string language, std::shared_ptr<const InstallerFile> installer)
+                             std::string language, std::shared_ptr<const InstallerFile> installer, SetupLog& log)
     : window_(window),
       host_(host),
       uninstall_mode_(command_line.uninstall),
       language_(std::move(language)),
-      installer_(std::move(installer)),
-      pipelines_(std::make_shared<Pipelines>(window.ui_channel(), host, installer_)) {}
+      pipelines_(std::make_shared<Pipelines>(window.ui_channel(), host, std::move(installer), log)) {}
 
 // Out of line: Pipelines is complete only here.
 CommandBridge::~CommandBridge() = default;
@@ -172,7 +141,7 @@ void CommandBridge::dispatch(PageCall call) {
 }
 
 void CommandBridge::get_state(const PageCall& call) {
-    const auto existing = find_existing_install();
+    const auto existing = find_existing_install(pipelines_->machine());
     const std::span<const char> license = license_text();
     SetupState state;
     state.version = std::string(product::kVersion);
@@ -196,8 +165,8 @@ void CommandBridge::check_dir(const PageCall& call) {
     const auto dir = string_argument(call.args, call.command, "dir");
     if (!dir.ok()) return host_.reject(call.id, dir.error());
     const std::wstring folder = to_wide(dir.value());
-    Status fits = check_install_folder(folder);
-    if (fits.ok()) fits = check_install_space(*installer_, folder);
+    Status fits = check_install_folder(pipelines_->machine(), folder);
+    if (fits.ok()) fits = check_install_space(pipelines_->machine(), folder);
     host_.resolve(call.id, fits.ok() ? nlohmann::ordered_json(nullptr) : message_json(fits.error()));
 }
 
@@ -246,17 +215,17 @@ void CommandBridge::launch(const PageCall& call) {
     if (!dir.ok()) return host_.reject(call.id, dir.error());
     // Resolved as the install resolved it: a folder typed relative to the working folder names
     // the place the game went, and "." or ".." cannot pass for another folder.
-    const std::wstring folder = full_path(to_wide(dir.value())).value_or(to_wide(dir.value()));
+    const std::wstring folder = install_folder(pipelines_->machine(), to_wide(dir.value()));
     std::vector<std::wstring> launchable;
     if (auto installed = pipelines_->installed_folder()) launchable.push_back(std::move(*installed));
-    if (auto recorded = find_existing_install()) launchable.push_back(std::move(recorded->folder));
+    if (auto recorded = find_existing_install(pipelines_->machine())) launchable.push_back(std::move(recorded->folder));
     if (!may_launch_from(folder, launchable, same_file_name)) return refuse(call, launch_refusal(dir.value()));
-    launch_game(folder);
+    pipelines_->machine().launch_game(folder);
     exit_installer(call);
 }
 
 void CommandBridge::refuse(const PageCall& call, const Message& message) {
-    log_line("page request refused: " + message.text());
+    pipelines_->machine().log().append("page request refused: " + message.text());
     host_.reject(call.id, message);
 }
 

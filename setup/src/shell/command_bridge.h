@@ -10,8 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "core/product/args.h"
-#include "core/product/installer_file.h"
+#include "core/arguments/args.h"
+#include "core/payload/installer_file.h"
+#include "core/product/setup_log.h"
 #include "shell/setup_window.h"
 #include "shell/web_view_host.h"
 #include "shell/worker_threads.h"
@@ -21,9 +22,9 @@ namespace gloamrift {
 class CommandBridge {
 public:
     // `language`: the catalogue tag get_state names for the pages; `installer`: the file an
-    // install reads what it places from.
+    // install reads what it places from; `log`: the run's log, which outlives the bridge.
     CommandBridge(SetupWindow& window, WebViewHost& host, const CommandLine& command_line, std::string language,
-                  std::shared_ptr<const InstallerFile> installer);
+                  std::shared_ptr<const InstallerFile> installer, SetupLog& log);
     CommandBridge(const CommandBridge&) = delete;
     CommandBridge& operator=(const CommandBridge&) = delete;
     ~CommandBridge();
@@ -53,7 +54,6 @@ private:
     WebViewHost& host_;
     const bool uninstall_mode_;
     const std::string language_;
-    const std::shared_ptr<const InstallerFile> installer_;
     const std::shared_ptr<Pipelines> pipelines_;  // shared with the workers
     WorkerThreads workers_;
 };

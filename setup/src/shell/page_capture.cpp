@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/win32/com_ptr.h"
-#include "core/product/exit_code.h"
+#include "core/arguments/exit_code.h"
 #include "shell/process_exit.h"
 #include "shell/webview2/callback.h"
 

@@ -4,7 +4,7 @@
 // does nothing.
 #pragma once
 
-#include "core/product/args.h"
+#include "core/arguments/args.h"
 #include "shell/preview_request.h"
 #include "shell/setup_window.h"
 #include "shell/web_view_host.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "core/product/exit_code.h"
+#include "core/arguments/exit_code.h"
 
 namespace gloamrift {
 namespace {

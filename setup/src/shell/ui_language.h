@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/product/args.h"
+#include "core/arguments/args.h"
 
 namespace gloamrift {
 

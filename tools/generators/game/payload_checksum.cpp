@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "core/product/crc32c.h"
+#include "core/payload/crc32c.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

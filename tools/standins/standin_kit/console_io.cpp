@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "core/product/command_line.h"
+#include "core/arguments/command_line.h"
 
 namespace gloamrift::standin {
 namespace {

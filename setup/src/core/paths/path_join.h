@@ -59,7 +59,7 @@ size_t leading_separators(std::basic_string_view<Char> path) {
 
 // How Windows compares two file names (same_file_name of file_names.h); rules that take it as a
 // parameter stay free of system calls.
-using SameFileName = bool (*)(std::wstring_view, std::wstring_view);
+using SameFileName = std::function<bool(std::wstring_view, std::wstring_view)>;
 
 // True when both paths name the same components: separators may be \ or / and may repeat,
 // "." components are ignored, and components compare by `equal` (by default letter case counts).

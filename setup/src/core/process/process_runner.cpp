@@ -7,7 +7,6 @@
 #include "core/win32/os_error.h"
 #include "core/process/process_start.h"
 #include "core/process/program_location.h"
-#include "core/product/setup_log.h"
 #include "core/win32/unique_handle.h"
 #include "core/text/wide_text.h"
 
@@ -114,13 +113,13 @@ Result<std::string> run_capturing(const Result<ChildCommand>& command, const std
 
 }  // namespace
 
-std::string run_powershell(std::string_view script) {
+std::string run_powershell(std::string_view script, SetupLog& log) {
     // A failure is logged and gives empty text, which every caller takes as no answer: none has more to do.
     // PowerShell's working folder is the system folder, never the installer's (Downloads, as
     // a rule), so nothing it loads or resolves relative to it comes from there.
     const std::wstring working_folder = system_folder();
     if (working_folder.empty()) {
-        log_line("ps failed: " + last_os_error_text());
+        log.append("ps failed: " + last_os_error_text());
         return {};
     }
     const std::vector<CommandArgument> arguments{
@@ -129,12 +128,12 @@ std::string run_powershell(std::string_view script) {
     const Result<std::string> output =
         run_capturing(child_command(kPowerShell, find_powershell(), arguments), working_folder);
     if (!output.ok()) {
-        log_line("ps failed: " + output.message());
+        log.append("ps failed: " + output.message());
         return {};
     }
     std::optional<std::string> text = child_output_text(output.value());
     if (!text) {
-        log_line("ps failed: its output is not UTF-8");
+        log.append("ps failed: its output is not UTF-8");
         return {};
     }
     return std::move(*text);

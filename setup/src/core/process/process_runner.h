@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/process/command_line_quote.h"
+#include "core/product/setup_log.h"
 #include "core/product/status.h"
 
 namespace gloamrift {
@@ -26,9 +27,9 @@ namespace gloamrift {
 // find_powershell (program_location.h), and the script is preceded by a statement that
 // makes PowerShell write UTF-8. Returns its standard output decoded and trimmed
 // (child_output.h); the error stream and the exit code are not examined. When PowerShell
-// cannot be started or waited for, or its output is not UTF-8, logs "ps failed: {error}"
-// and returns empty text.
-std::string run_powershell(std::string_view script);
+// cannot be started or waited for, or its output is not UTF-8, logs "ps failed: {error}" to
+// `log` and returns empty text.
+std::string run_powershell(std::string_view script, SetupLog& log);
 
 // Starts `program` with `arguments` in `working_folder` (the installer's when absent) and
 // `creation_flags`, and returns at once, keeping no handle to the child. No handle of the

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/product/payload_figures.h"  // generated from the embedded game at configure time
+#include "core/payload/payload_figures.h"  // generated from the embedded game at configure time
 #include "core/product/version.h"          // generated from the versions the build sets
 
 namespace gloamrift::product {

@@ -11,7 +11,7 @@
 
 namespace gloamrift {
 
-void log_line(std::string_view message) {
+void TempFolderLog::append(std::string_view message) {
     const std::wstring path = join_path(temp_dir(), product::kLogFile);
     const unique_hfile file(CreateFileW(path.c_str(), FILE_APPEND_DATA,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,

@@ -21,7 +21,7 @@
 #include <thread>
 
 #include "core/win32/com_ptr.h"
-#include "core/product/command_line.h"
+#include "core/arguments/command_line.h"
 #include "core/product/folders.h"
 #include "core/paths/path_join.h"
 #include "core/win32/unique_handle.h"

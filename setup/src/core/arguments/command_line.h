@@ -2,7 +2,7 @@
 // the parsed CommandLine.
 #pragma once
 
-#include "core/product/args.h"
+#include "core/arguments/args.h"
 
 namespace gloamrift {
 

@@ -1,4 +1,4 @@
-#include "core/product/command_line.h"
+#include "core/arguments/command_line.h"
 
 #include <windows.h>
 #include <shellapi.h>

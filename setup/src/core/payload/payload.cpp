@@ -1,4 +1,4 @@
-#include "core/product/payload.h"
+#include "core/payload/payload.h"
 
 #include <windows.h>
 
@@ -46,22 +46,16 @@ uint32_t payload_checksum() {
     return crc;
 }
 
-Result<PayloadReader> PayloadReader::open(const InstallerFile& installer) {
-    if (Status opened = installer.status(); !opened.ok()) return Result<PayloadReader>::failure(opened.error());
+Result<uint64_t> payload_offset(const InstallerFile& installer) {
+    if (Status opened = installer.status(); !opened.ok()) return Result<uint64_t>::failure(opened.error());
     HMODULE module = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             reinterpret_cast<const wchar_t*>(gloamrift_payload_begin), &module)) {
-        return Result<PayloadReader>::failure(last_os_error());
+        return Result<uint64_t>::failure(last_os_error());
     }
     const std::optional<uint64_t> offset = payload_file_offset(module);
-    if (!offset) return Result<PayloadReader>::failure(make_message<MessageId::kGameNotInInstaller>());
-    return PayloadReader(installer, *offset);
-}
-
-Status PayloadReader::read(std::span<std::byte> buffer) {
-    if (Status status = installer_->read_at(offset_, buffer); !status.ok()) return status;
-    offset_ += buffer.size();
-    return Status::success();
+    if (!offset) return Result<uint64_t>::failure(make_message<MessageId::kGameNotInInstaller>());
+    return *offset;
 }
 
 std::span<const char> license_text() { return {gloamrift_license_begin, gloamrift_license_end}; }

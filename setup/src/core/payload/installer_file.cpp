@@ -1,4 +1,4 @@
-#include "core/product/installer_file.h"
+#include "core/payload/installer_file.h"
 
 #include <windows.h>
 

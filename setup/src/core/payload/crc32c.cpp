@@ -1,4 +1,4 @@
-#include "core/product/crc32c.h"
+#include "core/payload/crc32c.h"
 
 #include <array>
 #include <bit>
