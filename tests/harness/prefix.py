@@ -8,7 +8,6 @@ import atexit
 import getpass
 import json
 import os
-import shutil
 import subprocess
 import tempfile
 import time
@@ -45,19 +44,22 @@ def _template_prefix():
 def _own_template():
     path = Path(tempfile.mkdtemp(prefix="gloamrift-wine-template-"))
     wine.prepare(path)
-    atexit.register(_dispose, path)
+    atexit.register(wine.remove, path)
     return path
 
 
-def _dispose(path):
-    # `wineserver -k` only asks the server to end; `-w` waits until it has. Wine names a
-    # prefix's server after the folder's device and inode, so a prefix made later in a folder
-    # that reuses the inode must not meet a server that is still ending.
-    env = dict(os.environ, WINEPREFIX=str(path))
-    for option in ("-k", "-w"):
-        subprocess.run(["wineserver", option], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=120)
-    shutil.rmtree(path, ignore_errors=True)
+class UnexpectedExitCode(int):
+    """An exit code that the installer never gives for the arguments it had: 1 outside an
+    uninstall, or a signal's. Wine ends a program with 1 when the program's server is killed.
+    It compares as the number; shown in a failed assertion, it tells what was seen."""
+
+    def __new__(cls, code, output, log, processes):
+        value = super().__new__(cls, code)
+        value.details = f"Wine printed {output!r}; the setup log: {log}; the prefix's processes: {processes}"
+        return value
+
+    def __repr__(self):
+        return f"{int(self)} (not an exit code of the installer for these arguments; {self.details})"
 
 
 class Prefix:
@@ -73,7 +75,7 @@ class Prefix:
                         GLOAMRIFT_WV2_STANDIN_FAIL="environment")
 
     def close(self):
-        _dispose(self.root)
+        wine.remove(self.root)
 
     # -- running programs -------------------------------------------------------------
 
@@ -91,11 +93,16 @@ class Prefix:
 
     def setup(self, *args, program=SETUP_EXE, timeout=120, cwd=None):
         """Runs the installer (or a copy of it), in the Windows folder cwd if given, and returns
-        its exit code. Its output streams go nowhere: a game it starts inherits them and would
-        keep a pipe open."""
-        return subprocess.run(["wine", str(program), *args], env=self.env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, timeout=timeout,
-                              cwd=self.unix(cwd) if cwd else None).returncode
+        its exit code. Its output streams go to a file, not a pipe: a game it starts inherits
+        them and would keep a pipe open."""
+        with tempfile.TemporaryFile() as output:
+            code = subprocess.run(["wine", str(program), *args], env=self.env, stdout=output, stderr=output,
+                                  timeout=timeout, cwd=self.unix(cwd) if cwd else None).returncode
+            if code >= 0 and (code != 1 or "--uninstall" in args):
+                return code
+            output.seek(0)
+            return UnexpectedExitCode(code, output.read(), wine.log_lines(self.log_path, errors="replace"),
+                                      wine.processes(self.root))
 
     def cmd(self, command, timeout=120):
         """Runs one command line through the prefix's cmd.exe."""

@@ -13,6 +13,7 @@ template when Wine changes.
 Also a command line, for the Node harness of the window tests (run from the repository's root):
     python3 -m tests.harness.wine prepare DIR        DIR becomes a ready prefix
     python3 -m tests.harness.wine clone TEMPLATE DIR
+    python3 -m tests.harness.wine remove DIR         ends DIR's programs and server, then deletes it
     python3 -m tests.harness.wine reg-values KEY     JSON {name: [type, data]} or null; WINEPREFIX
                                                      names the prefix
     python3 -m tests.harness.wine log-lines FILE     JSON list of the setup log's lines
@@ -70,6 +71,36 @@ def clone(template, target):
     shutil.copytree(template, target, symlinks=True, copy_function=copy, dirs_exist_ok=True)
 
 
+def remove(prefix):
+    """Ends the programs and the server of the prefix, waits until the server has gone, and
+    deletes the prefix.
+
+    `wineserver -k` only asks the server to end, and the server ends each of its programs with
+    exit code 1. Wine finds a prefix's server by the device and inode of the prefix's folder, and
+    a folder made next may be given the inode just freed: had the server not yet gone, that
+    prefix's first programs would join it and be ended with it."""
+    env = dict(os.environ, WINEPREFIX=str(prefix))
+    for option in ("-k", "-w"):
+        subprocess.run(["wineserver", option], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120)
+    shutil.rmtree(prefix, ignore_errors=True)
+
+
+def processes(prefix, image=""):
+    """(pid, command) of the processes running in the prefix (its Windows programs, its server
+    and the Linux programs they started) whose program path ends with `image`."""
+    marker = f"WINEPREFIX={prefix}".encode()
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            command = (entry / "cmdline").read_bytes().split(b"\0")[0].decode("utf-8", "replace")
+            if command and command.endswith(image) and marker in (entry / "environ").read_bytes().split(b"\0"):
+                found.append((int(entry.name), command))
+        except (OSError, ValueError):
+            continue  # the process ended meanwhile, or is not ours to read
+    return found
+
+
 def reg_values(key, env=None, timeout=120):
     """The values of a registry key as {name: (type, data)} in the order `reg query` lists them,
     or None when the key is missing. env gives WINEPREFIX. `reg query` shows a character outside
@@ -106,6 +137,8 @@ def main(arguments):
         prepare(*rest)
     elif command == "clone":
         clone(*rest)
+    elif command == "remove":
+        remove(*rest)
     elif command == "reg-values":
         print(json.dumps(reg_values(*rest)))
     elif command == "log-lines":

@@ -4,6 +4,6 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/gloamrift-platform-tests.XXXXXX")
-trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
+trap 'cd "$repo" && python3 -m tests.harness.wine remove "$prefix"' EXIT
 (cd "$repo" && python3 -m tests.harness.wine prepare "$prefix")
 WINEPREFIX=$prefix WINEDEBUG=-all wine "$repo/out/tests/platform_tests.exe" "$@"

@@ -8,11 +8,12 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from tests.silent.engine_prefix import hide_every_powershell
-from tests.silent.gate import Gate
+from tests.harness import wine
 from tests.harness.prefix import (DEFAULT_DIR, LOCAL_APP_DATA, PAYLOAD, SETUP_EXE, TEMP, UNINSTALL_KEY, VERSION,
                                 PrefixTestCase, wait_until)
 from tests.harness.setup_log import arguments, first_line, line, line_pattern, line_start, road
+from tests.silent.engine_prefix import hide_every_powershell
+from tests.silent.gate import Gate
 
 SETUP_WINDOWS_PATH = "Z:" + str(SETUP_EXE).replace("/", "\\")
 
@@ -28,18 +29,7 @@ def silent_install_log(folder, *args):
 
 def game_processes(prefix, image=r"\Gloamrift.exe"):
     """(pid, command) of the prefix's Wine processes whose image path ends with `image`."""
-    found = []
-    for entry in Path("/proc").iterdir():
-        try:
-            command = (entry / "cmdline").read_bytes().split(b"\0")[0].decode("utf-8", "replace")
-            if not command.endswith(image):
-                continue
-            environment = (entry / "environ").read_bytes().split(b"\0")
-        except (OSError, ValueError):
-            continue
-        if f"WINEPREFIX={prefix.root}".encode() in environment:
-            found.append((int(entry.name), command))
-    return found
+    return wine.processes(prefix.root, image)
 
 
 def end_processes(processes):

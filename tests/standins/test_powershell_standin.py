@@ -14,6 +14,8 @@ import time
 import unittest
 from pathlib import Path
 
+from tests.harness import wine as wine_prefixes
+
 REPO = Path(__file__).resolve().parents[2]
 OUT = Path(os.environ.get("GLOAMRIFT_OUT_DIR", REPO / "out"))
 STANDIN = OUT / "tools" / "powershell" / "powershell.exe"
@@ -83,8 +85,7 @@ def setUpModule():
 
 
 def remove_prefix():
-    subprocess.run(["wineserver", "-k"], env=env, capture_output=True, timeout=60)
-    shutil.rmtree(prefix, ignore_errors=True)
+    wine_prefixes.remove(prefix)
 
 
 def wine(*arguments, timeout=120, extra_env=None, cwd=None):

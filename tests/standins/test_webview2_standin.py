@@ -7,7 +7,6 @@ each step, and these tests hold it to what the runtime promises.
 import json
 import os
 import pathlib
-import shutil
 import socket
 import struct
 import subprocess
@@ -16,6 +15,8 @@ import time
 import unittest
 import urllib.request
 import zlib
+
+from tests.harness import wine
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
 OUT = pathlib.Path(os.environ.get("GLOAMRIFT_OUT_DIR", REPO / "out"))
@@ -66,10 +67,9 @@ class WinePrefix:
         return pathlib.Path(self.run(["winepath", "-u", windows_path]).stdout.strip())
 
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, check=False)
+        wine.remove(self.path)
         self.xvfb.terminate()
         self.xvfb.wait()
-        shutil.rmtree(self.path, ignore_errors=True)
 
 
 def run_captured(command, env, check=True):

@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 "$here/../pages/packages.sh"
 
 template=$(mktemp -d "${TMPDIR:-/tmp}/gloamrift-window-template-XXXXXX")
-trap 'WINEPREFIX="$template" wineserver -k 2>/dev/null || true; rm -rf "$template"' EXIT
+trap 'cd "$here/../.." && python3 -m tests.harness.wine remove "$template"' EXIT
 "$here/template.sh" "$template"
 
 # One file at a time: each test runs Wine and Chromium, and the machine has few cores. The

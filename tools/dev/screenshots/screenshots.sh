@@ -55,7 +55,7 @@ done
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/gloamrift-screenshots-XXXXXX")
 export WINEPREFIX=$prefix/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
+trap 'cd "$repo" && python3 -m tests.harness.wine remove "$WINEPREFIX"; rm -rf "$prefix"' EXIT
 # A ready prefix: a clone of GLOAMRIFT_WINE_TEMPLATE when that names one.
 (cd "$repo" && python3 -m tests.harness.wine prepare "$WINEPREFIX" >/dev/null)
 # One Wine server for every run, kept until the end.
