@@ -6,10 +6,8 @@
 
 #include "core/paths/file_names.h"
 #include "core/arguments/exit_code.h"
-#include "core/product/folders.h"
 #include "core/payload/payload.h"
 #include "core/product/product_info.h"
-#include "core/win32/unique_handle.h"
 #include "core/text/wide_text.h"
 #include "engine/install_game.h"
 #include "engine/install_record.h"
@@ -141,19 +139,20 @@ void CommandBridge::dispatch(PageCall call) {
 }
 
 void CommandBridge::get_state(const PageCall& call) {
-    const auto existing = find_existing_install(pipelines_->machine());
+    Machine& machine = pipelines_->machine();
+    const auto existing = find_existing_install(machine);
     const std::span<const char> license = license_text();
     SetupState state;
     state.version = std::string(product::kVersion);
     state.mode = std::string(choose_run_mode(uninstall_mode_, existing.has_value()));
-    state.default_dir = to_utf8(existing ? existing->folder : default_install_dir());
+    state.default_dir = to_utf8(existing ? existing->folder : machine.default_install_folder());
     if (existing) {
         state.existing_dir = to_utf8(existing->folder);
         state.existing_version = existing->version;
     }
     state.license = std::string(license.begin(), license.end());
     state.size_mb = product::kSizeMegabytes;
-    state.data_dir = to_utf8(saved_data_dir());
+    state.data_dir = to_utf8(machine.saved_data_folder());
     state.lang = language_;
     host_.resolve(call.id, nlohmann::ordered_json::parse(serialize_setup_state(state)));
 }
