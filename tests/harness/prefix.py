@@ -48,18 +48,21 @@ def _own_template():
     return path
 
 
-class UnexpectedExitCode(int):
-    """An exit code that the installer never gives for the arguments it had: 1 outside an
-    uninstall, or a signal's. Wine ends a program with 1 when the program's server is killed.
-    It compares as the number; shown in a failed assertion, it tells what was seen."""
+class ExitCode(int):
+    """A non-zero exit code of the installer, with what was seen when it ended: what Wine
+    printed, the setup log and the prefix's processes. It compares as the number; shown in a
+    failed assertion, it tells what happened. A code the installer never gives for its
+    arguments (1 outside an uninstall, or a signal's) is named as such: Wine ends a program with
+    1 when the program's server is killed."""
 
-    def __new__(cls, code, output, log, processes):
+    def __new__(cls, code, expected, output, log, processes):
         value = super().__new__(cls, code)
-        value.details = f"Wine printed {output!r}; the setup log: {log}; the prefix's processes: {processes}"
+        value.details = (("" if expected else "not an exit code of the installer for these arguments; ")
+                         + f"Wine printed {output!r}; the setup log: {log}; the prefix's processes: {processes}")
         return value
 
     def __repr__(self):
-        return f"{int(self)} (not an exit code of the installer for these arguments; {self.details})"
+        return f"{int(self)} ({self.details})"
 
 
 class Prefix:
@@ -91,18 +94,19 @@ class Prefix:
         return subprocess.Popen(["wine", str(program), *args], env=self.env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def setup(self, *args, program=SETUP_EXE, timeout=120, cwd=None):
+    def setup(self, *args, program=SETUP_EXE, timeout=120, cwd=None, env=None):
         """Runs the installer (or a copy of it), in the Windows folder cwd if given, and returns
-        its exit code. Its output streams go to a file, not a pipe: a game it starts inherits
-        them and would keep a pipe open."""
+        its exit code. Its output streams go to a file, not a pipe: a game it starts, or the
+        removal an uninstall leaves behind, inherits them and would keep a pipe open."""
         with tempfile.TemporaryFile() as output:
-            code = subprocess.run(["wine", str(program), *args], env=self.env, stdout=output, stderr=output,
-                                  timeout=timeout, cwd=self.unix(cwd) if cwd else None).returncode
-            if code >= 0 and (code != 1 or "--uninstall" in args):
+            code = subprocess.run(["wine", str(program), *args], env=dict(self.env, **(env or {})), stdout=output,
+                                  stderr=output, timeout=timeout, cwd=self.unix(cwd) if cwd else None).returncode
+            if code == 0:
                 return code
             output.seek(0)
-            return UnexpectedExitCode(code, output.read(), wine.log_lines(self.log_path, errors="replace"),
-                                      wine.processes(self.root))
+            expected = code > 0 and (code != 1 or "--uninstall" in args)
+            return ExitCode(code, expected, output.read(), wine.log_lines(self.log_path, errors="replace"),
+                            wine.processes(self.root))
 
     def cmd(self, command, timeout=120):
         """Runs one command line through the prefix's cmd.exe."""

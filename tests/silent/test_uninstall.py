@@ -32,8 +32,7 @@ class UninstallTestCase(PrefixTestCase):
 
     def uninstall(self, folder, *args, env=None):
         """Runs the installed uninstaller silently; returns its exit code."""
-        result = self.prefix.run(folder + "\\" + UNINSTALLER, "--uninstall", "/S", *args, env=env)
-        return result.returncode
+        return self.prefix.setup("--uninstall", "/S", *args, program=folder + "\\" + UNINSTALLER, env=env)
 
     def assertGoneSoon(self, path):
         self.assertTrue(wait_until(lambda: not Path(path).exists(), timeout=20), f"{path} is still there")
