@@ -50,19 +50,16 @@ def _own_template():
 
 class ExitCode(int):
     """A non-zero exit code of the installer, with what was seen when it ended: what Wine
-    printed, the setup log and the prefix's processes. It compares as the number; shown in a
-    failed assertion, it tells what happened. A code the installer never gives for its
-    arguments (1 outside an uninstall, or a signal's) is named as such: Wine ends a program with
-    1 when the program's server is killed."""
+    printed, the setup log and the prefix's processes. It compares as the number, and a failed
+    assertEqual of a PrefixTestCase shows the details in full. A code the installer never gives
+    for its arguments (1 outside an uninstall, or a signal's) is named as such: Wine ends a
+    program with 1 when the program's server is killed."""
 
     def __new__(cls, code, expected, output, log, processes):
         value = super().__new__(cls, code)
         value.details = (("" if expected else "not an exit code of the installer for these arguments; ")
                          + f"Wine printed {output!r}; the setup log: {log}; the prefix's processes: {processes}")
         return value
-
-    def __repr__(self):
-        return f"{int(self)} ({self.details})"
 
 
 class Prefix:
@@ -76,6 +73,7 @@ class Prefix:
         # 101 (the interactive road has tests of its own in tests/window).
         self.env = dict(os.environ, WINEPREFIX=str(self.root), WINEDEBUG="-all",
                         GLOAMRIFT_WV2_STANDIN_FAIL="environment")
+        wine.start(self.root)
 
     def close(self):
         wine.remove(self.root)
@@ -119,8 +117,11 @@ class Prefix:
         batch.write_bytes(("\r\n".join(["@echo off", *lines, "exit /b %ERRORLEVEL%"]) + "\r\n").encode())
         return self.cmd(TEMP + r"\run-test.cmd").returncode
 
-    def wait_for_server(self):
-        subprocess.run(["wineserver", "-w"], env=self.env)
+    def wait_for_programs(self, timeout=60):
+        """Waits until every program of the prefix has ended, those that a program left running
+        among them (the interpreter that deletes the uninstaller's file, the relocated copy)."""
+        if not wait_until(lambda: not wine.programs(self.root), timeout=timeout):
+            raise AssertionError(f"programs still running in the prefix: {wine.programs(self.root)}")
 
     # -- paths ------------------------------------------------------------------------
 
@@ -188,6 +189,12 @@ class PrefixTestCase(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.prefix.close()
+
+    def assertEqual(self, first, second, msg=None):
+        # unittest shortens a long repr in its message; the details go in whole as the message.
+        if isinstance(first, ExitCode) and msg is None:
+            msg = first.details
+        super().assertEqual(first, second, msg)
 
     def assertSameFile(self, actual, expected):
         self.assertTrue(Path(actual).exists(), f"{actual} is missing")

@@ -13,6 +13,7 @@ template when Wine changes.
 Also a command line, for the Node harness of the window tests (run from the repository's root):
     python3 -m tests.harness.wine prepare DIR        DIR becomes a ready prefix
     python3 -m tests.harness.wine clone TEMPLATE DIR
+    python3 -m tests.harness.wine start DIR          starts DIR's server to stay up until it is removed
     python3 -m tests.harness.wine remove DIR         ends DIR's programs and server, then deletes it
     python3 -m tests.harness.wine reg-values KEY     JSON {name: [type, data]} or null; WINEPREFIX
                                                      names the prefix
@@ -32,6 +33,11 @@ TEMPLATE_VARIABLE = "GLOAMRIFT_WINE_TEMPLATE"
 
 SHARED_SUFFIXES = {".dll", ".exe", ".drv", ".sys", ".nls", ".ocx", ".cpl", ".acm", ".ax", ".tlb", ".mui",
                    ".ttf", ".ttc", ".fon", ".msstyles", ".com"}
+
+# The programs of Wine's own that run beside a prefix's server: the services its first program
+# starts, and rpcss.exe and the desktop's explorer.exe once a program needs them.
+WINE_PROGRAMS = {"wineserver", "wineserver64", "services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe",
+                 "rpcss.exe", "explorer.exe"}
 
 # A value line of `reg query`: four spaces, the name, four spaces, the type and, unless the data is
 # empty, four spaces and the data.
@@ -71,6 +77,21 @@ def clone(template, target):
     shutil.copytree(template, target, symlinks=True, copy_function=copy, dirs_exist_ok=True)
 
 
+def start(prefix):
+    """Starts the prefix's server to stay up until remove(), and with it the services of Wine.
+
+    A server that a program starts ends by itself soon after the last program (measured here:
+    its services end half a second after, the server a second after). Wine's server keeps
+    running for a program that reached it just as it began to end, but only until it ends; a
+    program whose server goes ends with exit code 1 and without a word. A server that stays up
+    never ends between two programs. Its services inherit the standard streams of the program
+    that starts them; started here, they hold none of a caller's pipes open."""
+    env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all")
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    subprocess.run(["wineserver", "-p"], env=env, check=True, **quiet)  # returns once the server listens
+    subprocess.run(["wine", "cmd", "/c", "exit"], env=env, check=True, **quiet)
+
+
 def remove(prefix):
     """Ends the programs and the server of the prefix, waits until the server has gone, and
     deletes the prefix.
@@ -99,6 +120,12 @@ def processes(prefix, image=""):
         except (OSError, ValueError):
             continue  # the process ended meanwhile, or is not ours to read
     return found
+
+
+def programs(prefix):
+    """(pid, command) of the prefix's running programs other than Wine's own (WINE_PROGRAMS)."""
+    return [(pid, command) for pid, command in processes(prefix)
+            if re.split(r"[\\/]", command)[-1].lower() not in WINE_PROGRAMS]
 
 
 def reg_values(key, env=None, timeout=120):
@@ -137,6 +164,8 @@ def main(arguments):
         prepare(*rest)
     elif command == "clone":
         clone(*rest)
+    elif command == "start":
+        start(*rest)
     elif command == "remove":
         remove(*rest)
     elif command == "reg-values":

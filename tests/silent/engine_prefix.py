@@ -6,6 +6,7 @@ import os
 import re
 import unittest
 
+from tests.harness import wine
 from tests.harness.prefix import OUT, PROFILE, TEMP, UNINSTALL_KEY, PrefixTestCase
 
 STANDIN_POWERSHELL = OUT / "tools" / "powershell" / "powershell.exe"
@@ -34,7 +35,8 @@ class StandinTestCase(PrefixTestCase):
     def shortcut(self, windows_path):
         """The shortcut's properties as lnkinfo reads them through the shell."""
         result = self.prefix.run(LNKINFO, windows_path)
-        self.assertEqual(result.returncode, 0, result.stderr.decode("utf-8", "replace"))
+        self.assertEqual(result.returncode, 0, f"{result.stderr.decode('utf-8', 'replace')}; the setup log: "
+                                               f"{wine.log_lines(self.prefix.log_path, errors='replace')}")
         return json.loads(result.stdout.decode("utf-8"))
 
     def remove_shortcuts(self):

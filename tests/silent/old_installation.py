@@ -75,14 +75,9 @@ class OldInstallationTestCase(PrefixTestCase):
         if not cls.TOOL.exists():
             raise unittest.SkipTest(f"{cls.TOOL} is not built")
         super().setUpClass()
-        cls.prepare_prefix()
         cls.old = OldInstallation()
         assert cls.prefix.setup("/S", "/D=" + cls.FOLDER) == 0
         cls.root = cls.prefix.unix(cls.FOLDER)
-
-    @classmethod
-    def prepare_prefix(cls):
-        """What the class needs of the prefix before the first install."""
 
     @classmethod
     def tearDownClass(cls):

@@ -77,7 +77,7 @@ class PlantedDllTest(PrefixTestCase):
         with open(trace, "wb") as stderr:
             subprocess.run(["wine", str(program), *args], env=env, stdout=subprocess.DEVNULL, stderr=stderr,
                            timeout=180)
-            subprocess.run(["wineserver", "-w"], env=env, timeout=180)
+            self.prefix.wait_for_programs(timeout=180)
         return trace.read_text("utf-8", "replace")
 
     def installer_runs(self, overrides=()):
@@ -135,7 +135,7 @@ class PlantedDllTest(PrefixTestCase):
         # The planted copies export nothing, so the program may fail once they are loaded.
         subprocess.run(["wine", str(folder / program.name), *args], env=env, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=180)
-        subprocess.run(["wineserver", "-w"], env=env, timeout=180)
+        self.prefix.wait_for_programs(timeout=180)
         return sorted(marker.name[:-len(".loaded")] for marker in folder.glob("*.loaded"))
 
     def test_dlls_that_system_dlls_import_are_not_taken_from_beside_the_installer(self):

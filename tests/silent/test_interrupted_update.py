@@ -103,12 +103,6 @@ class InterruptedUpdateTest(OldInstallationTestCase):
     FOLDER = FOLDER
     TOOL = WINDOWINFO
 
-    @classmethod
-    def prepare_prefix(cls):
-        # A Wine server that outlives every kill: one started afresh by a later program would
-        # hold that program's output streams open.
-        subprocess.run(["wineserver", "-p"], env=cls.prefix.env, check=True)
-
     def update(self):
         self.place_old()
         return Run(self)

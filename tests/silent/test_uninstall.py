@@ -303,7 +303,7 @@ class FolderRemovalGuardTest(UninstallTestCase):
                 self.assertEqual(self.uninstall(folder, env=env), 0)
                 self.assertEqual(self.prefix.log_lines()[-1], uninstalled_line(folder))
                 self.assertFalse(root.exists())
-                self.prefix.wait_for_server()
+                self.prefix.wait_for_programs()
                 self.assertEqual((victim / "precious.txt").read_text(), "keep")
                 self.assertTrue(self.prefix.unix(TEMP).is_dir())
 
@@ -332,7 +332,7 @@ class AfterTheEndTest(UninstallTestCase):
     def assertNothingOfOursLeft(self, *folders):
         """Once every process of the prefix has ended (the interpreter that deletes the
         uninstaller's file among them), no uninstaller is left anywhere."""
-        self.prefix.wait_for_server()
+        self.prefix.wait_for_programs()
         self.assertFalse(self.prefix.unix(RELOCATED).exists())
         for folder in folders:
             self.assertEqual(sorted(p.name for p in self.prefix.unix(folder).glob("Uninstall Gloamrift.exe*")), [])
@@ -405,7 +405,7 @@ class AfterTheEndTest(UninstallTestCase):
 
         holder.stdin.close()
         self.assertEqual(holder.wait(timeout=60), 0)
-        self.prefix.wait_for_server()  # nothing removes the uninstaller after a failed uninstall
+        self.prefix.wait_for_programs()  # nothing removes the uninstaller after a failed uninstall
         self.assertSameFile(root / UNINSTALLER, SETUP_EXE)
         self.assertEqual(self.uninstall(folder), 0)
         self.assertFalse(root.exists())

@@ -108,18 +108,10 @@ export class Prefix {
     return prefix;
   }
 
-  // Keeps the prefix's server and system processes running until close(). The persistent
-  // server listens before any program starts (`wineserver -p` returns once it does), so the
-  // prefix has one server from its first program to its end, never one that a program started,
-  // which ends a few seconds after the last program, perhaps as the next one starts. They
-  // inherit the standard streams of the program that starts them: started here, they hold
-  // none of a test's pipes open, which would make every later run wait for them to end.
+  // Keeps the prefix's server and Wine's services running until close(), holding none of a
+  // test's pipes (tests/harness/wine.py start says why).
   async start() {
-    const started = (program, args) => new Promise((resolve) => {
-      spawn(program, args, { env: this.env, stdio: 'ignore' }).on('exit', resolve);
-    });
-    await started('wineserver', ['-p']);
-    await started('wine', ['cmd', '/c', 'exit']);
+    await wineHelper(['start', this.root]);
   }
 
   constructor(root) {
