@@ -81,11 +81,11 @@ def start(prefix):
     """Starts the prefix's server to stay up until remove(), and with it the services of Wine.
 
     A server that a program starts ends by itself soon after the last program (measured here:
-    its services end half a second after, the server a second after). Wine's server keeps
-    running for a program that reached it just as it began to end, but only until it ends; a
-    program whose server goes ends with exit code 1 and without a word. A server that stays up
-    never ends between two programs. Its services inherit the standard streams of the program
-    that starts them; started here, they hold none of a caller's pipes open."""
+    its services end half a second after, the server a second after). A program that reaches
+    the server just as that shutdown begins runs on only until the server exits, and a program
+    whose server goes ends with exit code 1 and without a word. A server that stays up never
+    ends between two programs. Its services inherit the standard streams of the program that
+    starts them; started here, they hold none of a caller's pipes open."""
     env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all")
     quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
     subprocess.run(["wineserver", "-p"], env=env, check=True, **quiet)  # returns once the server listens

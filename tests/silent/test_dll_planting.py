@@ -69,7 +69,7 @@ class PlantedDllTest(PrefixTestCase):
         super().tearDownClass()
 
     def traced_run(self, program, *args, overrides=()):
-        """Runs a program with +loaddll, waits until every process of the prefix has ended (the
+        """Runs a program with +loaddll, waits until every program of the prefix has ended (the
         uninstaller's relocated copy outlives its starter), and returns the trace."""
         trace = self.scratch / "trace.txt"
         env = dict(self.prefix.env, WINEDEBUG="+pid,+loaddll",

@@ -330,7 +330,7 @@ class AfterTheEndTest(UninstallTestCase):
         return mount
 
     def assertNothingOfOursLeft(self, *folders):
-        """Once every process of the prefix has ended (the interpreter that deletes the
+        """Once every program of the prefix has ended (the interpreter that deletes the
         uninstaller's file among them), no uninstaller is left anywhere."""
         self.prefix.wait_for_programs()
         self.assertFalse(self.prefix.unix(RELOCATED).exists())
